@@ -1,0 +1,144 @@
+#include "RecordingPrinterLibrary.h"
+
+#include <algorithm>
+
+QString RecordingPrinterLibrary::Call::toString() const
+{
+    QStringList parts;
+    for (const QVariant &a : args)
+        parts << a.toString();
+    QString s = name + "(" + parts.join(", ") + ")";
+    if (!bytes.isEmpty())
+        s += " " + QString::fromLatin1(bytes.toHex(' ').toUpper());
+    return s;
+}
+
+void RecordingPrinterLibrary::script(const QString &op, const QList<int> &results)
+{
+    m_results[op] += results;
+}
+
+void RecordingPrinterLibrary::setDefault(const QString &op, int result)
+{
+    m_defaults[op] = result;
+}
+
+void RecordingPrinterLibrary::scriptReply(const QString &op, const QByteArray &reply)
+{
+    m_replies[op].append(reply);
+}
+
+void RecordingPrinterLibrary::clear()
+{
+    calls.clear();
+    m_results.clear();
+    m_defaults.clear();
+    m_replies.clear();
+}
+
+QStringList RecordingPrinterLibrary::names() const
+{
+    QStringList n;
+    for (const Call &c : calls)
+        n << c.name;
+    return n;
+}
+
+QList<QByteArray> RecordingPrinterLibrary::sent() const
+{
+    QList<QByteArray> out;
+    for (const Call &c : calls)
+        if (c.name == QLatin1String("ComandoTX"))
+            out << c.bytes;
+    return out;
+}
+
+int RecordingPrinterLibrary::count(const QString &op) const
+{
+    return int(std::count_if(calls.begin(), calls.end(), [&](const Call &c) { return c.name == op; }));
+}
+
+int RecordingPrinterLibrary::record(const QString &op, const QVariantList &args, const QByteArray &bytes)
+{
+    calls.append({op, args, bytes});
+    QList<int> &queue = m_results[op];
+    if (!queue.isEmpty())
+        return queue.takeFirst();
+    return m_defaults.value(op, 1);
+}
+
+// Copies the next scripted reply into the caller's buffer; returns the bytes placed.
+int RecordingPrinterLibrary::fill(const QString &op, QByteArray &buffer, int room)
+{
+    QList<QByteArray> &queue = m_replies[op];
+    if (queue.isEmpty())
+        return 0;
+    const QByteArray reply = queue.takeFirst();
+    const int n = std::min<int>({int(reply.size()), room, int(buffer.size())});
+    for (int i = 0; i < n; ++i)
+        buffer[i] = reply[i];
+    return n;
+}
+
+int RecordingPrinterLibrary::IniciaPorta(const QByteArray &port) { return record("IniciaPorta", {QString::fromLatin1(port)}, port); }
+int RecordingPrinterLibrary::FechaPorta() { return record("FechaPorta", {}); }
+int RecordingPrinterLibrary::ConfiguraTaxaSerial(int baud) { return record("ConfiguraTaxaSerial", {baud}); }
+int RecordingPrinterLibrary::ConfigFlowControl(int code) { return record("ConfigFlowControl", {code}); }
+int RecordingPrinterLibrary::ForceUnidirectional(int on) { return record("ForceUnidirectional", {on}); }
+int RecordingPrinterLibrary::GetParallelMode() { return record("GetParallelMode", {}); }
+int RecordingPrinterLibrary::SetPaperWidth(int mm) { return record("SetPaperWidth", {mm}); }
+int RecordingPrinterLibrary::ConfiguraModeloImpressora(int model) { return record("ConfiguraModeloImpressora", {model}); }
+int RecordingPrinterLibrary::ForceUSBPortOpen(int n) { return record("ForceUSBPortOpen", {n}); }
+int RecordingPrinterLibrary::UpdateUsbDevice(const QByteArray &code) { return record("UpdateUsbDevice", {QString::fromLatin1(code)}, code); }
+
+int RecordingPrinterLibrary::FoundSerialVirtual(QByteArray &buffer, int mode)
+{
+    const int r = record("FoundSerialVirtual", {mode});
+    fill("FoundSerialVirtual" + QString::number(mode), buffer, int(buffer.size()));
+    return r;
+}
+
+int RecordingPrinterLibrary::GetProductCode(QByteArray &buffer, int length)
+{
+    const int r = record("GetProductCode", {length});
+    fill("GetProductCode", buffer, length);
+    return r;
+}
+
+int RecordingPrinterLibrary::ComandoTX(const QByteArray &bytes)
+{
+    return record("ComandoTX", {int(bytes.size())}, bytes);
+}
+
+int RecordingPrinterLibrary::ComandoRX(QByteArray &buffer, int length)
+{
+    record("ComandoRX", {length});
+    calls.last().bytes.clear();
+    return fill("ComandoRX", buffer, length);
+}
+
+int RecordingPrinterLibrary::TempCommandSet(int n) { return record("TempCommandSet", {n}); }
+int RecordingPrinterLibrary::TempCommandRestore() { return record("TempCommandRestore", {}); }
+
+int RecordingPrinterLibrary::LeituraStatusEstendido(QByteArray &status4)
+{
+    const int r = record("LeituraStatusEstendido", {});
+    if (r == 1)
+        fill("LeituraStatusEstendido", status4, 4);
+    return r;
+}
+
+int RecordingPrinterLibrary::Le_Status() { return record("Le_Status", {}); }
+int RecordingPrinterLibrary::Le_Status_Gaveta() { return record("Le_Status_Gaveta", {}); }
+
+int RecordingPrinterLibrary::LerLogInformacao(QByteArray &buffer)
+{
+    const int r = record("LerLogInformacao", {});
+    if (r == 1)
+        fill("LerLogInformacao", buffer, 700);
+    return r;
+}
+
+int RecordingPrinterLibrary::AcionaGuilhotina(int mode) { return record("AcionaGuilhotina", {mode}); }
+int RecordingPrinterLibrary::OpenDrawer(int nativeMode, int drawer) { return record("OpenDrawer", {nativeMode, drawer}); }
+int RecordingPrinterLibrary::PrintFile(const QByteArray &path) { return record("PrintFile", {QString::fromLatin1(path)}, path); }

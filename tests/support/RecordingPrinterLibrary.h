@@ -1,0 +1,75 @@
+#pragma once
+
+#include "PrinterLibrary.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// Records every library call with its arguments and bytes; answers with scripted
+// results and reply bytes. Unscripted calls succeed (result 1; ComandoRX places nothing
+// and returns 0; buffers stay as the caller prepared them).
+class RecordingPrinterLibrary : public PrinterLibrary
+{
+public:
+    struct Call
+    {
+        QString name;
+        QVariantList args;
+        QByteArray bytes; // bytes sent (ComandoTX), port or path texts, buffers as passed in
+        QString toString() const;
+    };
+
+    QList<Call> calls;
+
+    // Next results of one operation, consumed in order; afterwards the default applies.
+    void script(const QString &op, const QList<int> &results);
+    void setDefault(const QString &op, int result);
+    // Next reply bytes of one operation (ComandoRX, GetProductCode, FoundSerialVirtual,
+    // LeituraStatusEstendido, LerLogInformacao; FoundSerialVirtual replies are scripted per
+    // mode as "FoundSerialVirtual0" / "FoundSerialVirtual1"), consumed in order. The bytes are copied
+    // into the caller's buffer, never past its size or the requested length.
+    void scriptReply(const QString &op, const QByteArray &reply);
+    void clear();
+
+    QStringList names() const;                 // operation names in call order
+    QList<QByteArray> sent() const;            // bytes of every ComandoTX in order
+    int count(const QString &op) const;
+
+    int IniciaPorta(const QByteArray &port) override;
+    int FechaPorta() override;
+    int ConfiguraTaxaSerial(int baud) override;
+    int ConfigFlowControl(int code) override;
+    int ForceUnidirectional(int on) override;
+    int GetParallelMode() override;
+    int SetPaperWidth(int mm) override;
+    int ConfiguraModeloImpressora(int model) override;
+    int ForceUSBPortOpen(int n) override;
+    int UpdateUsbDevice(const QByteArray &deviceCode) override;
+    int FoundSerialVirtual(QByteArray &buffer, int mode) override;
+    int GetProductCode(QByteArray &buffer, int length) override;
+    int ComandoTX(const QByteArray &bytes) override;
+    int ComandoRX(QByteArray &buffer, int length) override;
+    int TempCommandSet(int n) override;
+    int TempCommandRestore() override;
+    int LeituraStatusEstendido(QByteArray &status4) override;
+    int Le_Status() override;
+    int Le_Status_Gaveta() override;
+    int LerLogInformacao(QByteArray &buffer) override;
+    int AcionaGuilhotina(int mode) override;
+    int OpenDrawer(int nativeMode, int drawer) override;
+    int PrintFile(const QByteArray &path) override;
+    QString lastError() const override { return m_lastError; }
+
+    QString m_lastError;
+
+private:
+    int record(const QString &op, const QVariantList &args, const QByteArray &bytes = {});
+    int fill(const QString &op, QByteArray &buffer, int room);
+
+    QHash<QString, QList<int>> m_results;
+    QHash<QString, int> m_defaults;
+    QHash<QString, QList<QByteArray>> m_replies;
+};
