@@ -1,0 +1,7 @@
+#include "NativeModeFlag.h"
+
+NativeModeFlag &NativeModeFlag::instance()
+{
+    static NativeModeFlag flag;
+    return flag;
+}
