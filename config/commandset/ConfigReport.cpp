@@ -1,7 +1,9 @@
 #include "ConfigReport.h"
 
 #include "CommandSet.h"
+#include "Host.h"
 #include "LanguageTable.h"
+#include "PrinterLibrary.h"
 
 namespace ConfigReport {
 
@@ -128,6 +130,16 @@ QStringList textLines(const QByteArray &buffer)
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
+}
+
+LogRead readLog(PrinterLibrary &lib, Host &host)
+{
+    LogRead out;
+    QByteArray buffer(kLogLength, ' ');
+    out.result = lib.LerLogInformacao(buffer);
+    out.lines = textLines(buffer.left(kLogLength));
+    host.wait(100);
+    return out;
 }
 
 } // namespace ConfigReport

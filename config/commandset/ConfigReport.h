@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+class Host;
+class PrinterLibrary;
+
 // The printer's configuration reply (34 bytes, one setting per byte) as the report the
 // status page shows, and the event log buffer as text lines.
 namespace ConfigReport {
@@ -32,5 +35,15 @@ QStringList textLines(const QByteArray &buffer);
 
 // The event log buffer: 700 bytes.
 inline constexpr int kLogLength = 700;
+
+struct LogRead
+{
+    int result = 0;    // LerLogInformacao's result
+    QStringList lines; // the buffer's text lines (the spaces after a failed read)
+    bool refreshStatus() const { return result == 1; }
+};
+// Reads the log into 700 spaces, then waits 100 ms; the status refresh follows only after
+// a successful read (the page runs it).
+LogRead readLog(PrinterLibrary &lib, Host &host);
 
 } // namespace ConfigReport

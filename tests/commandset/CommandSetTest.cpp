@@ -244,9 +244,10 @@ TEST(IntegerText, ParsesLikeTheTypedNumbersAlwaysHaveBeen)
     for (const auto &row : rows) {
         const IntegerText::Result r = IntegerText::parse(QString::fromLatin1(row.text));
         EXPECT_EQ(r.ok, row.ok) << row.text;
-        if (row.ok)
+        if (row.ok) {
             EXPECT_EQ(r.value, row.value) << row.text;
-        else
+        } else {
             EXPECT_EQ(r.error, QString("'%1' is not a valid integer value").arg(row.text));
+        }
     }
 }

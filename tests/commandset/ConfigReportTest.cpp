@@ -137,3 +137,20 @@ TEST(LogText, LinesSplitAtCarriageReturns)
     for (const auto &row : rows)
         EXPECT_EQ(ConfigReport::textLines(row.buffer), row.lines) << row.buffer.toHex(' ').toStdString();
 }
+
+TEST(LogText, ReadLogShowsTheBufferEvenAfterAFailure)
+{
+    RecordingPrinterLibrary lib;
+    RecordingHost host;
+    lib.scriptReply("LerLogInformacao", "boot\r\npaper out\r\n");
+    const ConfigReport::LogRead ok = ConfigReport::readLog(lib, host);
+    ASSERT_GE(ok.lines.size(), 2);
+    EXPECT_EQ(ok.lines.mid(0, 2), (QStringList{"boot", "paper out"}));
+    EXPECT_TRUE(ok.refreshStatus());
+    EXPECT_EQ(host.waits, QList<int>{100});
+
+    lib.script("LerLogInformacao", {0});
+    const ConfigReport::LogRead failed = ConfigReport::readLog(lib, host);
+    EXPECT_EQ(failed.lines, QStringList{QString(700, ' ')});
+    EXPECT_FALSE(failed.refreshStatus());
+}

@@ -76,8 +76,8 @@ TEST(TextPage, PrintTextSequences)
         const TextPrinting::Outcome out = TextPrinting::printText(lib, host, row.job);
         EXPECT_EQ(trace(lib), row.calls) << row.name;
         EXPECT_EQ(out.failure.failed(), row.fails) << row.name;
-        if (row.fails)
-            EXPECT_EQ(out.failure, (Failure{TextPrinting::kTextFailure, Messages::kPossibleCauses})) << row.name;
+        const Failure expected = row.fails ? Failure{TextPrinting::kTextFailure, Messages::kPossibleCauses} : Failure{};
+        EXPECT_EQ(out.failure, expected) << row.name;
         EXPECT_FALSE(out.refreshStatus) << row.name;
         EXPECT_EQ(host.waits, QList<int>{10}) << row.name;
         EXPECT_EQ(host.cursor, (QList<bool>{true, false})) << row.name;
