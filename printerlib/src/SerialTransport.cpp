@@ -119,20 +119,19 @@ void SerialTransport::discardInput()
     Transport::discardInput();
 }
 
-bool SerialTransport::waitWritable(int timeoutMs)
+bool SerialTransport::holdForHandshake(int timeoutMs)
 {
+    if (m_flow != FlowControl::DtrDsr || !m_hasModemLines)
+        return true;
     Deadline deadline(timeoutMs);
-    if (m_flow == FlowControl::DtrDsr && m_hasModemLines) {
-        for (;;) {
-            int lines = 0;
-            if (::ioctl(m_fd, TIOCMGET, &lines) != 0 || (lines & TIOCM_DSR))
-                break;
-            if (deadline.expired())
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(10, deadline.remainingMs() + 1)));
-        }
+    for (;;) {
+        int lines = 0;
+        if (::ioctl(m_fd, TIOCMGET, &lines) != 0 || (lines & TIOCM_DSR))
+            return true;
+        if (deadline.expired())
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(10, deadline.remainingMs() + 1)));
     }
-    return pollFor(POLLOUT, deadline.remainingMs());
 }
 
 } // namespace varnholt

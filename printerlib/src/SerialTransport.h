@@ -28,7 +28,7 @@ public:
     static bool isSupportedBaud(int baud);
 
 protected:
-    bool waitWritable(int timeoutMs) override;
+    bool holdForHandshake(int timeoutMs) override;
 
 private:
     SerialTransport(int fd, std::string description) : Transport(fd, std::move(description)) {}

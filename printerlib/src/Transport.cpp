@@ -11,7 +11,7 @@
 namespace varnholt {
 
 namespace {
-constexpr std::size_t kWriteChunk = 64 * 1024;
+constexpr std::size_t kWriteChunk = 1024 * 1024;
 constexpr std::size_t kDiscardLimit = 1024 * 1024;
 
 bool isConnectionLoss(int err)
@@ -49,9 +49,9 @@ bool Transport::pollFor(short events, int timeoutMs, short* revents)
     }
 }
 
-bool Transport::waitWritable(int timeoutMs)
+bool Transport::holdForHandshake(int)
 {
-    return pollFor(POLLOUT, timeoutMs);
+    return true;
 }
 
 long Transport::rawWrite(const std::uint8_t* data, std::size_t size)
@@ -70,19 +70,13 @@ bool Transport::writeAll(const std::uint8_t* data, std::size_t size, int stallMs
         error = "The connection to the printer was lost";
         return false;
     }
+    const std::string timedOut = "Timed out writing to " + m_description + " (the printer accepts no data)";
     std::size_t done = 0;
     Deadline deadline(stallMs);
     while (done < size) {
-        if (!waitWritable(deadline.remainingMs())) {
-            if (m_broken) {
-                error = "The connection to the printer was lost";
-                return false;
-            }
-            if (deadline.expired()) {
-                error = "Timed out writing to " + m_description + " (the printer accepts no data)";
-                return false;
-            }
-            continue;
+        if (!holdForHandshake(deadline.remainingMs())) {
+            error = timedOut;
+            return false;
         }
         const long n = rawWrite(data + done, std::min(size - done, kWriteChunk));
         if (n > 0) {
@@ -91,9 +85,12 @@ bool Transport::writeAll(const std::uint8_t* data, std::size_t size, int stallMs
             continue;
         }
         const int err = n < 0 ? errno : EAGAIN;
-        if (err == EINTR || err == EAGAIN || err == EWOULDBLOCK) {
-            if (deadline.expired()) {
-                error = "Timed out writing to " + m_description + " (the printer accepts no data)";
+        if (err == EINTR)
+            continue;
+        if (err == EAGAIN || err == EWOULDBLOCK) {
+            // Output buffers full: wait for room, but not past the deadline.
+            if (!pollFor(POLLOUT, deadline.remainingMs()) && deadline.expired()) {
+                error = timedOut;
                 return false;
             }
             continue;

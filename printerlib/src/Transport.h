@@ -32,8 +32,9 @@ public:
 protected:
     virtual long rawWrite(const std::uint8_t* data, std::size_t size);
     virtual long rawRead(std::uint8_t* buffer, std::size_t size);
-    // Waits until the device accepts output; serial ports add their handshake here.
-    virtual bool waitWritable(int timeoutMs);
+    // Holds output until the device's handshake allows it (serial DTR/DSR); false when
+    // the timeout passed first.
+    virtual bool holdForHandshake(int timeoutMs);
     // True when a read of 0 bytes means the peer closed the stream (sockets).
     virtual bool zeroReadMeansClosed() const { return false; }
     bool pollFor(short events, int timeoutMs, short* revents = nullptr);
