@@ -184,6 +184,26 @@ const Caption captionKeys[] = {
     {"TfrmKanji", "btoImprimirUnicodeSupportedCharSet", "Print"},
     {"TfrmKanji", "GroupCodeSystem", "Char code system"},
     {"TfrmKanji", "btoCodeSystem", "Apply"},
+    // Network dialogs, as they translate themselves when shown ("#n" is a grid column)
+    {"TFormIP", "FormIP", "IP Address"},
+    {"TFormIP", "lbPorta", "Port"},
+    {"TFormIP", "gridIPs#2", "Port"},
+    {"TFormIP", "gridIPs#0", "#"},
+    {"TFormIP", "btnProcurar", "Search"},
+    {"TFormIP", "btnAtualizarRede", "Update info"},
+    {"TFormIP", "btnOk", "OK"},
+    {"TFormIP", "btnCancel", "Cancel"},
+    {"TFormIP", "rbBrisol", "RX5500"},
+    {"TFormIP", "rbKelvan", "RX7300"},
+    {"TFormIPWLess", "FormIPWLess", "IP Address"},
+    {"TFormIPWLess", "lbPorta", "Port"},
+    {"TFormIPWLess", "gridIPs#2", "Port"},
+    {"TFormIPWLess", "gridIPs#0", "#"},
+    {"TFormIPWLess", "btnProcurar", "Search"},
+    {"TFormIPWLess", "btnAtualizarRede", "Update info"},
+    {"TFormIPWLess", "btnOk", "OK"},
+    {"TFormIPWLess", "btnCancel", "Cancel"},
+    {"TFormIPWLess", "rbUpdateUsb", "Update through USB"},
 };
 
 void setCaption(QWidget *widget, const QString &text)
@@ -203,6 +223,13 @@ void applyKeys(QWidget *page, const QString &className)
     for (const Caption &c : captionKeys) {
         if (className != QLatin1String(c.page))
             continue;
+        const QString control_ = QString::fromLatin1(c.control);
+        if (control_.contains('#')) {
+            auto *grid = page->findChild<QTableWidget *>(control_.section('#', 0, 0));
+            const int column = control_.section('#', 1).toInt();
+            grid->horizontalHeaderItem(column)->setText(QString::fromUtf8(c.key));
+            continue;
+        }
         QWidget *control = page->objectName() == QLatin1String(c.control)
                                ? page
                                : page->findChild<QWidget *>(QLatin1String(c.control));
@@ -233,6 +260,36 @@ QPixmap render(QWidget *page)
     QPixmap shot = host.grab();
     page->setParent(nullptr);
     return shot;
+}
+
+// Two boards in the grid, the first selected, its settings in the edits.
+void fillBoards(QWidget *page, bool wireless)
+{
+    auto *grid = page->findChild<QTableWidget *>(QStringLiteral("gridIPs"));
+    const QStringList ips = {"192.168.0.31", "192.168.0.47"};
+    const QStringList macs = {"00:1B:2C:3D:4E:5F", "00:1B:2C:3D:4E:60"};
+    for (int r = 0; r < 2; ++r) {
+        grid->insertRow(r);
+        grid->setItem(r, 0, new QTableWidgetItem(QString::number(r + 1)));
+        auto *ip = new QTableWidgetItem(ips[r]);
+        ip->setTextAlignment(Qt::AlignCenter);
+        grid->setItem(r, 1, ip);
+        auto *port = new QTableWidgetItem(QStringLiteral("9100"));
+        port->setTextAlignment(Qt::AlignCenter);
+        grid->setItem(r, 2, port);
+        grid->setItem(r, 3, new QTableWidgetItem(macs[r]));
+    }
+    grid->selectRow(0);
+    const char *const octets[] = {"edIp1", "edIP2", "edIP3", "edIP4"};
+    const QStringList parts = ips[0].split('.');
+    for (int i = 0; i < 4; ++i)
+        page->findChild<QLineEdit *>(QLatin1String(octets[i]))->setText(parts[i]);
+    for (QLineEdit *edit : page->findChildren<QLineEdit *>())
+        edit->setEnabled(true);
+    if (wireless) {
+        page->findChild<QLineEdit *>(QStringLiteral("EditSSID"))->setText(QStringLiteral("Loja-Caixa-02"));
+        page->findChild<QLineEdit *>(QStringLiteral("edPass"))->setText(QStringLiteral("senha-forte-123"));
+    }
 }
 
 // Extra states worth seeing: the logo frame with slots in use, the older drawer group.
@@ -269,6 +326,8 @@ const Extra extras[] = {
          QWidget *config = page->findChild<QWidget *>(QStringLiteral("btoImprimirConfig"));
          config->move(105, config->y());
      }},
+    {"TFormIP", "rows", [](QWidget *page) { fillBoards(page, false); }},
+    {"TFormIPWLess", "rows", [](QWidget *page) { fillBoards(page, true); }},
 };
 
 bool save(const QPixmap &shot, const QString &path)

@@ -100,6 +100,14 @@ const QStringList codeSystems = {"Unicode(UTF8)", "Traditional Chinese(BIG5E)",
                                  "Simplified Chinese(EUC-CN)", "Japanese(Shift JIS)",
                                  "International"};
 
+const QStringList wiredColumns = {"nº", "IP", "Porta", "MAC", "Status", "Netmask", "", ""};
+const QStringList wirelessColumns = wiredColumns + QStringList{"", "", "", "", ""};
+
+const QStringList channels = {"2.412 GHz - CH 1",  "2.417 GHz - CH 2", "2.422 GHz - CH 3",
+                              "2.427 GHz - CH 4",  "2.432 GHz - CH 5", "2.437 GHz - CH 6",
+                              "2.442 GHz - CH 7",  "2.447 GHz - CH 8", "2.452 GHz - CH 9",
+                              "2.457 GHz - CH 10", "2.462 GHz - CH 11"};
+
 const QVariant on = true;
 const QVariant off = false;
 const QColor idleGrey(0xBB, 0xBB, 0xBB);
@@ -303,6 +311,55 @@ const Expect expectations[] = {
     {.page = "TfrmKanji", .name = "gpbPrintUnicodeSupportedCharSet", .cls = "QGroupBox",
      .text = "Print unicode supported char set"},
     {.page = "TfrmKanji", .name = "cbCharCodeSystem", .cls = "QComboBox", .items = codeSystems},
+    // Wired network dialog
+    {.page = "TFormIP", .name = "FormIP", .cls = "QDialog", .text = "Endereço IP",
+     .visible = false},
+    {.page = "TFormIP", .name = "gridIPs", .cls = "QTableWidget", .items = wiredColumns},
+    {.page = "TFormIP", .name = "RadioGroup1", .cls = "QGroupBox", .text = "Printer Model"},
+    {.page = "TFormIP", .name = "rbBrisol", .cls = "QRadioButton", .text = "RX-7100 TH",
+     .props = {{"checked", on}}},
+    {.page = "TFormIP", .name = "rbKelvan", .cls = "QRadioButton", .text = "RX-7300 TH",
+     .props = {{"checked", off}}},
+    {.page = "TFormIP", .name = "Panel1", .cls = "QLabel", .text = "Printer info"},
+    {.page = "TFormIP", .name = "edIp1", .cls = "QLineEdit", .text = "0", .enabled = false,
+     .props = {{"maxLength", 3}}},
+    {.page = "TFormIP", .name = "EdGw2", .cls = "QLineEdit", .text = "0", .enabled = false,
+     .props = {{"maxLength", 3}}},
+    {.page = "TFormIP", .name = "edMask4", .cls = "QLineEdit", .text = "0", .enabled = false},
+    {.page = "TFormIP", .name = "edPorta", .cls = "QLineEdit", .text = "9100",
+     .enabled = false, .props = {{"maxLength", 4}}},
+    {.page = "TFormIP", .name = "cbDHCP", .cls = "QCheckBox", .text = "DHCP", .enabled = false},
+    {.page = "TFormIP", .name = "LABEL_GW", .cls = "QLabel", .text = "Gateway:"},
+    {.page = "TFormIP", .name = "lbPorta", .cls = "QLabel", .text = "Porta:"},
+    {.page = "TFormIP", .name = "btnProcurar", .cls = "QPushButton", .text = "Procurar"},
+    {.page = "TFormIP", .name = "btnAtualizarRede", .cls = "QPushButton",
+     .text = "Atualizar IP"},
+    {.page = "TFormIP", .name = "btnCancel", .cls = "QPushButton", .text = "Cancelar"},
+    // Wireless network dialog
+    {.page = "TFormIPWLess", .name = "FormIPWLess", .cls = "QDialog", .text = "Endereço IP",
+     .visible = false},
+    {.page = "TFormIPWLess", .name = "gridIPs", .cls = "QTableWidget",
+     .items = wirelessColumns},
+    {.page = "TFormIPWLess", .name = "edIP4", .cls = "QLineEdit", .text = "0",
+     .enabled = false},
+    {.page = "TFormIPWLess", .name = "cbDhcp", .cls = "QCheckBox", .text = "DHCP"},
+    {.page = "TFormIPWLess", .name = "btnAtualizarRede", .cls = "QPushButton",
+     .text = "Atualizar Info"},
+    {.page = "TFormIPWLess", .name = "Panel2", .cls = "QLabel",
+     .text = "WI-FI info - FIRST TIME SETUP"},
+    {.page = "TFormIPWLess", .name = "cbAccessMode", .cls = "QComboBox",
+     .items = {"Access Point", "Ad-hoc"}, .props = {{"currentIndex", 0}}},
+    {.page = "TFormIPWLess", .name = "EditSSID", .cls = "QLineEdit", .text = "",
+     .props = {{"maxLength", 32}}},
+    {.page = "TFormIPWLess", .name = "cbChannel", .cls = "QComboBox", .items = channels,
+     .props = {{"currentIndex", 0}}},
+    {.page = "TFormIPWLess", .name = "cbSecurity", .cls = "QComboBox",
+     .items = {"None", "WEP64", "WEP128", "WPA", "WPA2"}, .props = {{"currentIndex", 0}}},
+    {.page = "TFormIPWLess", .name = "edPass", .cls = "QLineEdit", .text = "",
+     .props = {{"maxLength", 63}}},
+    {.page = "TFormIPWLess", .name = "lbPass", .cls = "QLabel", .text = "Pass phrase:"},
+    {.page = "TFormIPWLess", .name = "rbUpdateUsb", .cls = "QPushButton",
+     .text = "Atualizar pela USB"},
 };
 
 class DesignState : public ::testing::TestWithParam<Expect>
@@ -314,7 +371,9 @@ TEST_P(DesignState, controlHasItsDesignState)
     const Expect &e = GetParam();
     QWidget *p = page(QString::fromLatin1(e.page));
     ASSERT_NE(p, nullptr);
-    QWidget *w = p->findChild<QWidget *>(QString::fromLatin1(e.name));
+    QWidget *w = p->objectName() == QLatin1String(e.name)
+                     ? p
+                     : p->findChild<QWidget *>(QString::fromLatin1(e.name));
     ASSERT_NE(w, nullptr) << "no control named " << e.name;
     EXPECT_TRUE(w->inherits(e.cls)) << w->metaObject()->className();
     if (e.text)
@@ -353,6 +412,30 @@ TEST(PageLayout, controlsFitTheirParentsAndNamesAreUnique)
                 << w->geometry().x() << "," << w->geometry().y() << " "
                 << w->width() << "x" << w->height();
         }
+    }
+}
+
+// The dialogs are tool windows that stay on top, of their client size, and show the
+// first four grid columns only.
+TEST(NetworkDialogs, windowAndVisibleColumns)
+{
+    const struct
+    {
+        const char *className;
+        QSize size;
+        int columns;
+    } dialogs[] = {{"TFormIP", {360, 394}, 8}, {"TFormIPWLess", {581, 450}, 13}};
+    for (const auto &d : dialogs) {
+        QWidget *dialog = page(QString::fromLatin1(d.className));
+        EXPECT_EQ(dialog->size(), d.size) << d.className;
+        EXPECT_EQ(dialog->windowType(), Qt::Tool) << d.className;
+        EXPECT_TRUE(dialog->windowFlags() & Qt::WindowStaysOnTopHint) << d.className;
+        auto *grid = dialog->findChild<QTableWidget *>(QStringLiteral("gridIPs"));
+        ASSERT_NE(grid, nullptr);
+        ASSERT_EQ(grid->columnCount(), d.columns);
+        for (int c = 0; c < d.columns; ++c)
+            EXPECT_EQ(grid->isColumnHidden(c), c >= 4) << d.className << " column " << c;
+        EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectRows);
     }
 }
 
