@@ -1,9 +1,13 @@
 // Design state of every page and dialog: the controls that matter are found by name,
 // with their class, design caption, list items, visibility, enabled state and defaults.
 
+#include "CaptionKeys.h"
 #include "PageFactory.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -376,10 +380,12 @@ TEST_P(DesignState, controlHasItsDesignState)
                      : p->findChild<QWidget *>(QString::fromLatin1(e.name));
     ASSERT_NE(w, nullptr) << "no control named " << e.name;
     EXPECT_TRUE(w->inherits(e.cls)) << w->metaObject()->className();
-    if (e.text)
+    if (e.text) {
         EXPECT_EQ(textOf(w), QString::fromUtf8(e.text));
-    if (!e.items.isEmpty())
+    }
+    if (!e.items.isEmpty()) {
         EXPECT_EQ(itemsOf(w), e.items);
+    }
     EXPECT_EQ(!w->isHidden(), e.visible);
     EXPECT_EQ(w->isEnabled(), e.enabled);
     for (const auto &[property, value] : e.props)
@@ -411,6 +417,52 @@ TEST(PageLayout, controlsFitTheirParentsAndNamesAreUnique)
                 << qPrintable(className) << ": " << qPrintable(name) << " at "
                 << w->geometry().x() << "," << w->geometry().y() << " "
                 << w->width() << "x" << w->height();
+        }
+    }
+}
+
+// Why a caption does not fit its control, or an empty text when it does. Measured with the
+// control's own font and the application style.
+QString overflow(QWidget *w)
+{
+    const QFontMetrics fm = w->fontMetrics();
+    int needed = 0;
+    if (auto *group = qobject_cast<QGroupBox *>(w)) {
+        needed = group->title().isEmpty() ? 0 : fm.horizontalAdvance(group->title()) + 16;
+    } else if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)) {
+        needed = w->sizeHint().width();
+    } else if (auto *button = qobject_cast<QPushButton *>(w)) {
+        needed = fm.horizontalAdvance(button->text()) + 12;
+    } else if (auto *label = qobject_cast<QLabel *>(w)) {
+        if (label->wordWrap()) {
+            if (label->heightForWidth(label->width()) > label->height())
+                return QStringLiteral("wrapped text taller than %1").arg(label->height());
+            return {};
+        }
+        needed = fm.horizontalAdvance(label->text());
+    }
+    if (needed > w->width())
+        return QStringLiteral("needs %1 of %2 pixels").arg(needed).arg(w->width());
+    return {};
+}
+
+// With the design captions and with the English texts, every caption fits its control.
+TEST(PageLayout, captionsFitInBothLanguages)
+{
+    for (const QString &className : pageClassNames()) {
+        for (const bool english : {false, true}) {
+            std::unique_ptr<QWidget> p(createPage(className));
+            if (english) {
+                EXPECT_EQ(applyEnglishKeys(p.get(), className), QStringList()) << qPrintable(className);
+            }
+            for (QWidget *w : p->findChildren<QWidget *>()) {
+                if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
+                    continue;
+                const QString problem = overflow(w);
+                EXPECT_TRUE(problem.isEmpty())
+                    << qPrintable(className) << (english ? " (English) " : " ")
+                    << qPrintable(w->objectName()) << ": " << qPrintable(problem);
+            }
         }
     }
 }
