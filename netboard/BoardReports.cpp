@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <span>
 
 namespace {
 
@@ -16,41 +17,42 @@ std::array<quint8, N> Padded(QByteArrayView datagram)
     return bytes;
 }
 
-template <std::size_t N>
-bool HasTag(const std::array<quint8, N> &bytes, const char *tag, std::size_t offset = 0)
+// The helpers below index a span whose size the callers fix at compile time; subspan keeps
+// every field inside it.
+using Bytes = std::span<const quint8>;
+
+bool HasTag(Bytes bytes, const char *tag)
 {
     const std::size_t length = std::strlen(tag);
-    return offset + length <= N && std::memcmp(bytes.data() + offset, tag, length) == 0;
+    return length <= bytes.size() && std::memcmp(bytes.data(), tag, length) == 0;
 }
 
-template <std::size_t N>
-MacAddress MacAt(const std::array<quint8, N> &b, std::size_t offset)
+MacAddress MacAt(Bytes b, std::size_t offset)
 {
-    static_assert(N >= 6);
+    const Bytes field = b.subspan(offset, 6);
     MacAddress mac{};
-    std::copy_n(b.begin() + offset, mac.size(), mac.begin());
+    std::copy(field.begin(), field.end(), mac.begin());
     return mac;
 }
 
-template <std::size_t N>
-QString DottedAt(const std::array<quint8, N> &b, std::size_t offset)
+QString DottedAt(Bytes b, std::size_t offset)
 {
-    return DottedText(b[offset], b[offset + 1], b[offset + 2], b[offset + 3]);
+    const Bytes f = b.subspan(offset, 4);
+    return DottedText(f[0], f[1], f[2], f[3]);
 }
 
-template <std::size_t N>
-QString ReversedDottedAt(const std::array<quint8, N> &b, std::size_t offset)
+QString ReversedDottedAt(Bytes b, std::size_t offset)
 {
-    return DottedText(b[offset + 3], b[offset + 2], b[offset + 1], b[offset]);
+    const Bytes f = b.subspan(offset, 4);
+    return DottedText(f[3], f[2], f[1], f[0]);
 }
 
 // Single-byte characters up to the first 00 byte, or the whole field.
-template <std::size_t N>
-QString TextField(const std::array<quint8, N> &b, std::size_t offset, std::size_t width)
+QString TextField(Bytes b, std::size_t offset, std::size_t width)
 {
-    const auto *begin = b.data() + offset;
-    const auto *end = std::find(begin, begin + width, quint8(0));
-    return QString::fromLatin1(reinterpret_cast<const char *>(begin), end - begin);
+    const Bytes field = b.subspan(offset, width);
+    const auto end = std::find(field.begin(), field.end(), quint8(0));
+    return QString::fromLatin1(reinterpret_cast<const char *>(field.data()), end - field.begin());
 }
 
 void SetMac(BoardReport &report, const MacAddress &mac)

@@ -11,10 +11,7 @@ BoardServer::BoardServer(QObject *parent)
 {
 }
 
-BoardServer::~BoardServer()
-{
-    closeSockets();
-}
+BoardServer::~BoardServer() = default; // the sockets are children
 
 QString BoardServer::AddressInUseText()
 {
@@ -38,7 +35,7 @@ bool BoardServer::activate(QString *errorText)
     m_queue.clear(); // left over from an earlier activation: their binding numbers are stale
     for (int i = 0; i < m_bindings.size(); ++i) {
         const Binding &binding = m_bindings.at(i);
-        auto socket = std::make_unique<QUdpSocket>();
+        auto *socket = new QUdpSocket(this);
         QHostAddress address;
         bool bound = address.setAddress(binding.address)
             && address.protocol() == QAbstractSocket::IPv4Protocol
@@ -57,11 +54,12 @@ bool BoardServer::activate(QString *errorText)
                 else
                     *errorText = QStringLiteral("Could not bind socket to \"%1\".").arg(binding.address);
             }
+            delete socket;
             closeSockets();
             return false;
         }
-        connect(socket.get(), &QUdpSocket::readyRead, this, [this, i] { readPending(i); });
-        m_sockets.push_back(std::move(socket));
+        connect(socket, &QUdpSocket::readyRead, this, [this, i] { readPending(i); });
+        m_sockets.push_back(socket);
     }
     m_active = true;
     m_current = 0;
@@ -75,9 +73,12 @@ void BoardServer::deactivate()
 
 void BoardServer::closeSockets()
 {
-    for (auto &socket : m_sockets) {
+    // Closed at once (the port is free again), deleted later: this may run inside the
+    // socket's own readyRead.
+    for (QUdpSocket *socket : m_sockets) {
         socket->disconnect(this);
         socket->close();
+        socket->deleteLater();
     }
     m_sockets.clear();
     m_active = false;
@@ -102,16 +103,22 @@ void BoardServer::readPending(int binding)
 {
     if (!isBindingOpen(binding))
         return;
-    QUdpSocket *socket = m_sockets[binding].get();
+    // Everything waiting is read before anything is delivered, so no receiver runs while the
+    // socket is being read.
+    QUdpSocket *socket = m_sockets[binding];
+    std::vector<Pending> arrived;
     while (socket->hasPendingDatagrams()) {
         const QNetworkDatagram d = socket->receiveDatagram(BoardProtocol::MaxDatagramSize);
         if (!d.isValid())
             break;
         bool isIpv4 = false;
         const quint32 peer = d.senderAddress().toIPv4Address(&isIpv4);
-        const QString peerText = isIpv4 ? QHostAddress(peer).toString() : d.senderAddress().toString();
-        deliver(d.data(), peerText, binding);
+        arrived.push_back(Pending{d.data(),
+                                  isIpv4 ? QHostAddress(peer).toString() : d.senderAddress().toString(),
+                                  binding});
     }
+    for (Pending &p : arrived)
+        deliver(p.datagram, p.peerAddress, p.binding);
 }
 
 void BoardServer::deliver(const QByteArray &datagram, const QString &peerAddress, int binding)

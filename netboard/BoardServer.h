@@ -8,7 +8,6 @@
 #include <QString>
 
 #include <deque>
-#include <memory>
 #include <vector>
 
 class QUdpSocket;
@@ -55,8 +54,9 @@ public:
     // message. Activating an active server changes nothing. Datagrams of an earlier
     // activation that were never delivered are dropped.
     virtual bool activate(QString *errorText = nullptr);
-    // Closes every socket. Datagrams already received but not yet delivered are still
-    // delivered; isBindingOpen tells that their socket has been closed.
+    // Closes every socket; may be called from a receiver of datagramReceived. Datagrams
+    // already received but not yet delivered are still delivered; isBindingOpen tells that
+    // their socket has been closed.
     virtual void deactivate();
     bool isActive() const { return m_active; }
 
@@ -88,7 +88,7 @@ private:
 
     quint16 m_defaultPort = BoardProtocol::LocalPort;
     QList<Binding> m_bindings;
-    std::vector<std::unique_ptr<QUdpSocket>> m_sockets;
+    std::vector<QUdpSocket *> m_sockets; // children of the server
     bool m_active = false;
     int m_current = 0;
     std::deque<Pending> m_queue;

@@ -267,8 +267,9 @@ TEST_F(BoardNetwork, WirelessSearchDecodesRadioSettingsAndCutsOverlongDatagrams)
     std::map<QString, WirelessReport> byPeer;
     for (const Got &g : m_got) {
         EXPECT_LE(g.datagram.size(), BoardProtocol::MaxDatagramSize);
-        if (g.peer == u"10.77.0.3")
+        if (g.peer == u"10.77.0.3") {
             EXPECT_EQ(g.datagram.size(), BoardProtocol::MaxDatagramSize);
+        }
         if (const auto r = ParseWirelessReport(g.datagram))
             byPeer[g.peer] = *r;
     }
@@ -372,6 +373,34 @@ TEST_F(BoardNetwork, KelvanSaveReachesWiredAndWirelessBoards)
     EXPECT_EQ(radioReport->netmaskText, QStringLiteral("255.255.0.0"));
     EXPECT_EQ(radioReport->gatewayText, QStringLiteral("10.77.0.254"));
     EXPECT_FALSE(radioReport->dhcp);
+}
+
+TEST_F(BoardNetwork, AReceiverMayDeactivateTheServer)
+{
+    SimulatedBoard::Misbehaviour thrice;
+    thrice.repeat = 3;
+    addBoard(SimulatedBoard::Kind::Kelvan, Board("02:3C:D4:00:00:51", "10.77.0.2"), thrice, 0);
+    startSimulator();
+    activateFromAdapters();
+
+    int delivered = 0;
+    bool laterOnesSeeAClosedSocket = true;
+    QObject::connect(&m_server, &BoardServer::datagramReceived,
+                     [&](const QByteArray &, const QString &, int binding) {
+                         if (++delivered == 1)
+                             m_server.deactivate();
+                         else
+                             laterOnesSeeAClosedSocket &= !m_server.isBindingOpen(binding);
+                     });
+    ASSERT_TRUE(m_server.sendBroadcast("RX7300FIND"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delivered >= 1; }, 5000));
+    EXPECT_FALSE(m_server.isActive());
+    EXPECT_TRUE(laterOnesSeeAClosedSocket);
+
+    // The port is free again at once.
+    QString error;
+    EXPECT_TRUE(m_server.activate(&error)) << error.toStdString();
+    m_server.deactivate();
 }
 
 // A plain socket that holds an address and port, without sharing.

@@ -10,6 +10,11 @@ struct IpCase
     bool valid;
 };
 
+void PrintTo(const IpCase &c, std::ostream *out)
+{
+    *out << '"' << c.text << "\" " << (c.valid ? "valid" : "invalid");
+}
+
 class IpTextTest : public ::testing::TestWithParam<IpCase>
 {
 };

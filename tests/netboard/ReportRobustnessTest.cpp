@@ -99,13 +99,15 @@ TEST(ReportRobustness, RandomAndMutatedDatagrams)
         // Acceptance is exactly the documented rule.
         const QByteArray head = ZeroPadded(d.left(50), 50);
         MacAddress mac{};
-        std::copy_n(head.constData() + 4, 6, reinterpret_cast<char *>(mac.data()));
+        for (int m = 0; m < 6; ++m)
+            mac[m] = quint8(head.at(4 + m));
         const bool brisolTag = head.startsWith("IMIN") || head.startsWith("SETC");
         ASSERT_EQ(b.has_value(), IsBrisolMac(mac) && brisolTag) << d.toHex().toStdString();
         ASSERT_EQ(k.has_value(), d.startsWith("RX7300FOU"));
         ASSERT_EQ(w.has_value(), d.startsWith("RX7300FOUNDv2") && d.size() > 13 && d[13] == 1);
-        if (b && b->kind == BrisolDatagram::Kind::Report)
+        if (b && b->kind == BrisolDatagram::Kind::Report) {
             ASSERT_EQ(b->record, record);
+        }
 
         // Bytes past the read limit never matter; a short datagram reads as zero-padded.
         ASSERT_EQ(b, ParseBrisolDatagram(ZeroPadded(d.left(50), 50)));
