@@ -1,5 +1,6 @@
 // The executable, run as a person or a script would run it: endpoints on loopback and a
 // pseudo-terminal, control lines on standard input, PNGs in the output folder.
+#include "PrinterHost.h"
 #include "PrinterTestSupport.h"
 
 #include <QDir>
@@ -211,4 +212,25 @@ TEST(Endpoints, BadArgumentsAreRefusedWithAMessage)
         EXPECT_EQ(process.exitCode(), 2);
         EXPECT_TRUE(process.readAllStandardError().contains("error: "));
     }
+}
+
+TEST(Endpoints, InProcessHostOnAFreePort)
+{
+    vprinter::PrinterHost host;
+    QString error;
+    ASSERT_TRUE(host.start(&error)) << error.toStdString();
+    ASSERT_NE(host.tcpPort(), 0);
+
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), host.tcpPort());
+    ASSERT_TRUE(socket.waitForConnected(3000));
+    EXPECT_EQ(hexOf(ask(socket, hx("1D F9 54 00"), 1)), "06");
+    host.printer().setPaper(vprinter::PaperLevel::Out);
+    EXPECT_EQ(hexOf(ask(socket, hx("1D F9 53 00"), 4)), "1A A2 00 03");
+    EXPECT_EQ(host.control(QStringLiteral("paper ok")), QStringLiteral("ok"));
+    EXPECT_EQ(hexOf(ask(socket, hx("1D F9 53 00"), 4)), "12 80 00 03");
+
+    EXPECT_EQ(host.control(QStringLiteral("drop")), QStringLiteral("ok"));
+    EXPECT_TRUE(socket.state() == QAbstractSocket::UnconnectedState || socket.waitForDisconnected(3000));
+    host.stop();
 }
