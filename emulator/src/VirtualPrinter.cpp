@@ -149,14 +149,10 @@ size_t VirtualPrinter::command(const uint8_t *p, size_t n)
         endPendingCharacter();
         lineFeed();
         return 1;
-    case 0x09: {
-        // Horizontal tab: eight blank characters.
-        const Glyph g = glyphTemplate();
-        for (int i = 0; i < 8; ++i) {
-            Glyph blank = g;
-            blank.code = 0;
-            m_pages.addGlyph(blank, lineLayout());
-        }
+    case 0x09: { // HT
+        Glyph blank = glyphTemplate();
+        blank.code = 0;
+        m_pages.tab(blank, lineLayout());
         return 1;
     }
     case 0x0E:

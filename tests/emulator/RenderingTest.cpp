@@ -168,6 +168,17 @@ TEST(Rendering, VeryLongPaperComesInBoundedSlices)
     EXPECT_EQ(p.pages.back().cut, CutKind::None);
 }
 
+TEST(Rendering, TabsStopEveryEightCharacters)
+{
+    PrinterWithPages p;
+    p.printer->receive(QByteArray("ab\tc\t\td\n") + hx("1D 56 00"));
+    ASSERT_EQ(p.pages.size(), 1u);
+    const auto &glyphs = p.pages[0].lines.at(0).glyphs;
+    ASSERT_EQ(glyphs.size(), 25u);
+    EXPECT_EQ(glyphs[8].code, U'c');
+    EXPECT_EQ(glyphs[24].code, U'd');
+}
+
 TEST(Rendering, CharacterTablesDecodeTheirBytes)
 {
     struct Case
