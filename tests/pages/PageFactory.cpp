@@ -1,0 +1,36 @@
+#include "PageFactory.h"
+
+#include "TfrmBitmapLogo.h"
+#include "TfrmCodigoBarras.h"
+#include "TfrmImpressao.h"
+
+#include <functional>
+#include <map>
+
+namespace {
+
+const std::map<QString, std::function<QWidget *()>> &factories()
+{
+    static const std::map<QString, std::function<QWidget *()>> table = {
+        {QStringLiteral("TfrmImpressao"), [] { return new TfrmImpressao; }},
+        {QStringLiteral("TfrmBitmapLogo"), [] { return new TfrmBitmapLogo; }},
+        {QStringLiteral("TfrmCodigoBarras"), [] { return new TfrmCodigoBarras; }},
+    };
+    return table;
+}
+
+} // namespace
+
+QStringList pageClassNames()
+{
+    QStringList names;
+    for (const auto &entry : factories())
+        names << entry.first;
+    return names;
+}
+
+QWidget *createPage(const QString &className)
+{
+    const auto it = factories().find(className);
+    return it == factories().end() ? nullptr : it->second();
+}

@@ -1,0 +1,227 @@
+// Renders every page and dialog offscreen to PNG files, once with the design captions
+// and once with the English caption keys, so that layouts can be checked by eye.
+//
+//   pages_screenshots OUTPUT_DIR
+//
+// Writes <class>-pt.png and <class>-en.png (and a few extra states) into OUTPUT_DIR.
+
+#include "PageFactory.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QStyleFactory>
+#include <QTableWidget>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+struct Caption
+{
+    const char *page;
+    const char *control;
+    const char *key;
+};
+
+// The English keys each control gets at run time.
+const Caption captionKeys[] = {
+    // Text page
+    {"TfrmImpressao", "btoFeed", "Feed"},
+    {"TfrmImpressao", "lblTextoImpressao", "Text printing"},
+    {"TfrmImpressao", "chkFormatado", "Formatted text"},
+    {"TfrmImpressao", "gpbTipoImpressao", "Printing types"},
+    {"TfrmImpressao", "rdbImpressaoNormal", "Normal"},
+    {"TfrmImpressao", "rdbImpressaoElite", "Elite"},
+    {"TfrmImpressao", "rdbImpressaoCondensado", "Condensed"},
+    {"TfrmImpressao", "gpbTipoFormatacao", "Formatting type"},
+    {"TfrmImpressao", "chkFormatacaoNegrito", "Bold"},
+    {"TfrmImpressao", "chkFormatacaoItalico", "Italic"},
+    {"TfrmImpressao", "chkFormatacaoSublinhado", "Underlined"},
+    {"TfrmImpressao", "chkFormatacaoExpandido", "Expanded"},
+    {"TfrmImpressao", "btoCortaParcial", "Partial cut"},
+    {"TfrmImpressao", "btoCortaTotal", "Full cut"},
+    {"TfrmImpressao", "btoImprimirTexto", "Print"},
+    {"TfrmImpressao", "cbPrintFile", "File"},
+    {"TfrmImpressao", "chkQuadrupleSize", "Quadruple size"},
+    {"TfrmImpressao", "chkKanji", "Kanji"},
+    {"TfrmImpressao", "chkLarguraDupla", "Double width"},
+    {"TfrmImpressao", "chkAlturaDupla", "Double height"},
+    // Bitmap and logo page
+    {"TfrmBitmapLogo", "lblBitmapImpressao", "Bitmap printing"},
+    {"TfrmBitmapLogo", "btoCortaTotal", "Full cut"},
+    {"TfrmBitmapLogo", "btoCortaParcial", "Partial cut"},
+    {"TfrmBitmapLogo", "btoImprimirBitmap", "Print"},
+    {"TfrmBitmapLogo", "btoFeed", "Feed"},
+    {"TfrmBitmapLogo", "rdbBitmap", "Bitmap"},
+    {"TfrmBitmapLogo", "rdbLogo", "Logo"},
+    {"TfrmBitmapLogo", "grpFormato", "Paper layout"},
+    {"TfrmBitmapLogo", "rdbFormatoPaisagem", "Landscape"},
+    {"TfrmBitmapLogo", "rdbFormatoRetrato", "Portrait"},
+    {"TfrmBitmapLogo", "chkEspecial", "Enable transform"},
+    {"TfrmBitmapLogo", "lblNomeImagem", "No image selected"},
+    {"TfrmBitmapLogo", "btoCarregaBitmap", "Load"},
+    {"TfrmBitmapLogo", "btoLimparBitmap", "Reset"},
+    {"TfrmBitmapLogo", "gpbAtributo", "Transform"},
+    {"TfrmBitmapLogo", "rdbAtributoAjustar", "Fit to paper"},
+    {"TfrmBitmapLogo", "gpdAtributoPersonalizado", "Customized"},
+    {"TfrmBitmapLogo", "lblAtributoAltura", "Height"},
+    {"TfrmBitmapLogo", "lblAtributoLargura", "Width"},
+    {"TfrmBitmapLogo", "lblAtributoRotacionar", "Rotation"},
+    {"TfrmBitmapLogo", "lblGraus", "degrees"},
+    {"TfrmBitmapLogo", "btoUpload", "Upload"},
+    {"TfrmBitmapLogo", "rdbLogoNV", "Not volatile"},
+    {"TfrmBitmapLogo", "rdbLogoDL", "Volatile"},
+    {"TfrmBitmapLogo", "lblImpressaoLogo", "Logos to print"},
+    {"TfrmBitmapLogo", "lblLogo", "Include logo"},
+    {"TfrmBitmapLogo", "lblPosicao", "0 of 0"},
+    // Barcode page
+    {"TfrmCodigoBarras", "lblCodigoBarraImpressao", "Barcode printing"},
+    {"TfrmCodigoBarras", "gpbCodigoBarras", "Barcode"},
+    {"TfrmCodigoBarras", "lblTipoBarra", "Choose the barcode"},
+    {"TfrmCodigoBarras", "lblCodigoBarra", "Code"},
+    {"TfrmCodigoBarras", "btoImprimirBarra", "Print"},
+    {"TfrmCodigoBarras", "GroupBox1", "Configuration"},
+    {"TfrmCodigoBarras", "GroupBox2", "Bar width"},
+    {"TfrmCodigoBarras", "rdbLarguraFino", "Thin"},
+    {"TfrmCodigoBarras", "rdbLarguraMedio", "Medium"},
+    {"TfrmCodigoBarras", "rdbLarguraGrosso", "Thick"},
+    {"TfrmCodigoBarras", "GroupBox3", "Character position"},
+    {"TfrmCodigoBarras", "rdbPosicaoTopo", "Top of barcode"},
+    {"TfrmCodigoBarras", "rdbPosicaoFundo", "Bottom of barcode"},
+    {"TfrmCodigoBarras", "rdbPosicaoTopoFundo", "Top and bottom of barcode"},
+    {"TfrmCodigoBarras", "rdbPosicaoSem", "No character printing"},
+    {"TfrmCodigoBarras", "GroupBox4", "Font"},
+    {"TfrmCodigoBarras", "rdbFonteNormal", "Normal"},
+    {"TfrmCodigoBarras", "rdbFonteCondensado", "Condensed"},
+};
+
+void setCaption(QWidget *widget, const QString &text)
+{
+    if (auto *group = qobject_cast<QGroupBox *>(widget))
+        group->setTitle(text);
+    else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        button->setText(text);
+    else if (auto *label = qobject_cast<QLabel *>(widget))
+        label->setText(text);
+    else if (auto *dialog = qobject_cast<QDialog *>(widget))
+        dialog->setWindowTitle(text);
+}
+
+void applyKeys(QWidget *page, const QString &className)
+{
+    for (const Caption &c : captionKeys) {
+        if (className != QLatin1String(c.page))
+            continue;
+        QWidget *control = page->objectName() == QLatin1String(c.control)
+                               ? page
+                               : page->findChild<QWidget *>(QLatin1String(c.control));
+        if (!control) {
+            std::fprintf(stderr, "%s: no control %s\n", c.page, c.control);
+            continue;
+        }
+        setCaption(control, QString::fromUtf8(c.key));
+    }
+}
+
+// Pages sit on the main window's background; dialogs are windows of their own.
+QPixmap render(QWidget *page)
+{
+    if (qobject_cast<QDialog *>(page)) {
+        page->show();
+        return page->grab();
+    }
+    QWidget host;
+    host.setFixedSize(page->size());
+    QPalette palette = host.palette();
+    palette.setColor(QPalette::Window, QColor(218, 223, 233));
+    host.setPalette(palette);
+    host.setAutoFillBackground(true);
+    page->setParent(&host);
+    page->move(0, 0);
+    host.show();
+    QPixmap shot = host.grab();
+    page->setParent(nullptr);
+    return shot;
+}
+
+// Extra states worth seeing: the logo frame with slots in use, the older drawer group.
+struct Extra
+{
+    const char *page;
+    const char *suffix;
+    std::function<void(QWidget *)> prepare;
+};
+
+const Extra extras[] = {
+    {"TfrmBitmapLogo", "logo",
+     [](QWidget *page) {
+         page->findChild<QWidget *>(QStringLiteral("frmBitmap1"))->hide();
+         page->findChild<QWidget *>(QStringLiteral("frmLogo1"))->show();
+         for (int i = 1; i <= 3; ++i) {
+             const QString n = QString::number(i);
+             auto *edit = page->findChild<QLineEdit *>(QStringLiteral("logo") + n);
+             edit->setText(QStringLiteral("/home/operador/logos/logo") + n
+                           + QStringLiteral(".bmp"));
+             edit->show();
+             page->findChild<QWidget *>(QStringLiteral("arquivo") + n)->show();
+             page->findChild<QWidget *>(QStringLiteral("remover") + n)->show();
+         }
+     }},
+};
+
+bool save(const QPixmap &shot, const QString &path)
+{
+    if (!shot.save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    if (!QDir().mkpath(out.path()))
+        return 1;
+
+    bool ok = true;
+    for (const QString &className : pageClassNames()) {
+        for (const bool english : {false, true}) {
+            QWidget *page = createPage(className);
+            if (english)
+                applyKeys(page, className);
+            ok &= save(render(page), out.filePath(className + (english ? "-en.png" : "-pt.png")));
+            delete page;
+        }
+        for (const Extra &extra : extras) {
+            if (className != QLatin1String(extra.page))
+                continue;
+            QWidget *page = createPage(className);
+            applyKeys(page, className);
+            extra.prepare(page);
+            ok &= save(render(page), out.filePath(className + '-' + extra.suffix + "-en.png"));
+            delete page;
+        }
+    }
+    return ok ? 0 : 1;
+}
