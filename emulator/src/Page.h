@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace vprinter {
+
+// One character cell on paper.
+struct Glyph
+{
+    enum Flag : uint16_t {
+        Bold = 0x01,
+        Italic = 0x02,
+        Underline = 0x04,      // one dot thick
+        ThickUnderline = 0x08, // two dots thick
+        FontB = 0x10,          // condensed font, 9 x 17 dots
+        Reverse = 0x20,        // white on black
+        Wide = 0x40,           // two-byte (kanji) character, twice the width
+        Smooth = 0x80,         // smoothed edges
+        UpsideDown = 0x100,
+    };
+
+    char32_t code = ' ';       // 0 is blank space
+    uint16_t flags = 0;
+    uint8_t widthFactor = 1;   // 1..8
+    uint8_t heightFactor = 1;  // 1..8
+    uint8_t rightSpacing = 0;  // dots after the character, before magnification
+    uint8_t leftSpacing = 0;   // dots before the character (kanji), before magnification
+
+    int baseWidth() const;     // dots of the character alone, before magnification
+    int baseHeight() const;
+    int width() const { return (baseWidth() + rightSpacing + leftSpacing) * widthFactor; }
+    int height() const { return baseHeight() * heightFactor; }
+};
+
+// One printed line: its glyphs, or nothing for a blank feed.
+struct PrintedLine
+{
+    std::vector<Glyph> glyphs;
+    int height = 0;      // tallest glyph, in dots
+    int advance = 0;     // paper movement after the line, in dots (at least `height`)
+    int align = 0;       // 0 left, 1 centre, 2 right
+    int leftMargin = 0;  // dots
+};
+
+enum class CutKind { None, Partial, Total };
+
+// A piece of paper: everything printed between two cuts (or a slice of a very long one).
+struct Page
+{
+    std::vector<PrintedLine> lines;
+    int widthDots = 576;
+    int heightDots = 0;   // sum of the line advances
+    int intensity = 2;    // 0..4
+    CutKind cut = CutKind::None;
+    bool continues = false; // a slice of a longer piece: the next page goes on from here
+};
+
+} // namespace vprinter

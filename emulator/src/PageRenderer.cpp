@@ -1,0 +1,109 @@
+#include "PageRenderer.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace vprinter {
+
+namespace {
+
+QFont fontFor(const Glyph &g)
+{
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setStyleHint(QFont::Monospace);
+    // Pixel sizes whose advance matches the cell: 12 dots (font A), 9 dots (font B).
+    font.setPixelSize((g.flags & Glyph::FontB) ? 15 : 20);
+    if (g.flags & Glyph::Wide)
+        font.setPixelSize((g.flags & Glyph::FontB) ? 16 : 22);
+    font.setBold(g.flags & Glyph::Bold);
+    font.setItalic(g.flags & Glyph::Italic);
+    font.setStyleStrategy((g.flags & Glyph::Smooth) ? QFont::PreferAntialias : QFont::NoAntialias);
+    return font;
+}
+
+} // namespace
+
+int PageRenderer::inkLevel(int intensity)
+{
+    static constexpr int levels[] = {0x80, 0x60, 0x30, 0x18, 0x00};
+    return levels[std::clamp(intensity, 0, 4)];
+}
+
+QImage PageRenderer::render(const Page &page)
+{
+    const bool partial = page.cut == CutKind::Partial;
+    const int width = std::max(page.widthDots, 8);
+    const int height = topMargin + std::max(page.heightDots, 0) + bottomMargin + (partial ? cutMarkHeight : 0);
+    QImage image(width, height, QImage::Format_Grayscale8);
+    image.fill(Qt::white);
+
+    const int ink = inkLevel(page.intensity);
+    const QColor inkColour(ink, ink, ink);
+    QPainter painter(&image);
+
+    int y = topMargin;
+    for (const PrintedLine &line : page.lines) {
+        if (!line.glyphs.empty()) {
+            int lineWidth = 0;
+            for (const Glyph &g : line.glyphs)
+                lineWidth += g.width();
+            const int available = std::max(width - line.leftMargin, 0);
+            int x = line.leftMargin;
+            if (line.align == 1)
+                x += std::max((available - lineWidth) / 2, 0);
+            else if (line.align == 2)
+                x += std::max(available - lineWidth, 0);
+
+            for (const Glyph &g : line.glyphs) {
+                const int w = g.width();
+                const int h = g.height();
+                const int cellTop = y + line.height - h;
+                QColor fg = inkColour;
+                if (g.flags & Glyph::Reverse) {
+                    painter.fillRect(x, cellTop, w, h, inkColour);
+                    fg = Qt::white;
+                }
+                if (g.code != 0 && g.code != ' ') {
+                    const QFont font = fontFor(g);
+                    const QFontMetricsF metrics(font);
+                    const qreal baseW = g.baseWidth();
+                    const qreal baseH = g.baseHeight();
+                    const qreal baseline = (baseH - (metrics.ascent() + metrics.descent())) / 2 + metrics.ascent();
+                    const char32_t code = g.code;
+                    const QString text = QString::fromUcs4(&code, 1);
+                    const qreal advance = metrics.horizontalAdvance(text);
+                    painter.save();
+                    painter.translate(x + (g.leftSpacing * g.widthFactor), cellTop);
+                    if (g.flags & Glyph::UpsideDown) {
+                        painter.translate(baseW * g.widthFactor, h);
+                        painter.rotate(180);
+                    }
+                    painter.scale(g.widthFactor, g.heightFactor);
+                    painter.setFont(font);
+                    painter.setPen(fg);
+                    painter.drawText(QPointF((baseW - advance) / 2, baseline), text);
+                    painter.restore();
+                }
+                if (g.flags & (Glyph::Underline | Glyph::ThickUnderline)) {
+                    const int thick = (g.flags & Glyph::ThickUnderline) ? 2 : 1;
+                    painter.fillRect(x, y + line.height - thick, w, thick, inkColour);
+                }
+                x += w;
+            }
+        }
+        y += line.advance;
+    }
+
+    if (partial) {
+        // The partial cut: a dashed line across the paper below the last line.
+        const int markY = topMargin + page.heightDots + bottomMargin + cutMarkHeight / 2 - 1;
+        for (int x = 0; x < width; x += 20)
+            painter.fillRect(x, markY, std::min(12, width - x), 2, Qt::black);
+    }
+    return image;
+}
+
+} // namespace vprinter

@@ -1,0 +1,67 @@
+/*
+ * VarnholtPrinters.h - C interface of libvarnholtprinters.so, the communication library
+ * for Varnholt receipt printers.
+ *
+ * Every operation returns int. Texts are zero-terminated single-byte (Latin-1) strings.
+ * 1 means success and 0 a communication failure unless an operation says otherwise;
+ * VarnholtLastError() then tells why. Calls may come from any thread, one at a time.
+ * The bytes each operation exchanges with the printer are listed in docs/printer-protocol.md;
+ * transports, timeouts and the configuration file are described in printerlib/README.md.
+ */
+#ifndef VARNHOLT_PRINTERS_H
+#define VARNHOLT_PRINTERS_H
+
+#if defined(__GNUC__)
+#  define VARNHOLT_API __attribute__((visibility("default")))
+#else
+#  define VARNHOLT_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Port */
+VARNHOLT_API int IniciaPorta(const char* port);  /* > 0 opened; 0 failed */
+VARNHOLT_API int FechaPorta(void);               /* 1, also when nothing was open */
+VARNHOLT_API int ConfiguraTaxaSerial(int baud);
+VARNHOLT_API int ConfigFlowControl(int code);    /* 0 none, 1 CTS/RTS, 2 DTR/DSR, 3 XON/XOFF */
+VARNHOLT_API int ForceUnidirectional(int on);
+VARNHOLT_API int GetParallelMode(void);          /* 1 EPP, 2 nibble, 0 none reported */
+VARNHOLT_API int SetPaperWidth(int mm);
+VARNHOLT_API int ConfiguraModeloImpressora(int model); /* 5, 6 or 7 */
+VARNHOLT_API int ForceUSBPortOpen(int n);        /* 0 automatic, n > 0 /dev/usb/lp(n-1) */
+VARNHOLT_API int UpdateUsbDevice(const char* deviceCode);
+
+/* Discovery */
+VARNHOLT_API int FoundSerialVirtual(char* buffer, int mode); /* buffer: spaces, strlen = room */
+VARNHOLT_API int GetProductCode(char* buffer, int length);
+
+/* Raw bytes */
+VARNHOLT_API int ComandoTX(const char* bytes, int length);
+VARNHOLT_API int ComandoRX(char* buffer, int length);  /* number of bytes placed */
+
+/* Temporary command set */
+VARNHOLT_API int TempCommandSet(int n);
+VARNHOLT_API int TempCommandRestore(void);
+
+/* Status */
+VARNHOLT_API int LeituraStatusEstendido(unsigned char* status4);
+VARNHOLT_API int Le_Status(void);
+VARNHOLT_API int Le_Status_Gaveta(void);
+VARNHOLT_API int LerLogInformacao(char* buffer);       /* buffer of 700 bytes */
+
+/* Paper, drawer, text */
+VARNHOLT_API int AcionaGuilhotina(int mode);           /* 0 partial, 1 total */
+VARNHOLT_API int OpenDrawer(int nativeMode, int drawer); /* drawer 1 or 2 */
+VARNHOLT_API int PrintFile(const char* path);
+
+/* Text of the last failure (empty after a success that cleared it). The pointer stays
+ * valid until the next call into the library. */
+VARNHOLT_API const char* VarnholtLastError(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,67 @@
+// The exported C interface: each function takes the library lock and forwards to the
+// process's one PrinterSession.
+#include "VarnholtPrinters.h"
+
+#include "PrinterSession.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+std::mutex g_mutex;
+char g_errorText[512];
+
+varnholt::PrinterSession& session()
+{
+    static varnholt::PrinterSession instance;
+    return instance;
+}
+
+template <typename F>
+int locked(F&& f)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return f(session());
+}
+
+} // namespace
+
+extern "C" {
+
+int IniciaPorta(const char* port) { return locked([&](auto& s) { return s.iniciaPorta(port); }); }
+int FechaPorta(void) { return locked([&](auto& s) { return s.fechaPorta(); }); }
+int ConfiguraTaxaSerial(int baud) { return locked([&](auto& s) { return s.configuraTaxaSerial(baud); }); }
+int ConfigFlowControl(int code) { return locked([&](auto& s) { return s.configFlowControl(code); }); }
+int ForceUnidirectional(int on) { return locked([&](auto& s) { return s.forceUnidirectional(on); }); }
+int GetParallelMode(void) { return locked([&](auto& s) { return s.getParallelMode(); }); }
+int SetPaperWidth(int mm) { return locked([&](auto& s) { return s.setPaperWidth(mm); }); }
+int ConfiguraModeloImpressora(int model) { return locked([&](auto& s) { return s.configuraModeloImpressora(model); }); }
+int ForceUSBPortOpen(int n) { return locked([&](auto& s) { return s.forceUsbPortOpen(n); }); }
+int UpdateUsbDevice(const char* deviceCode) { return locked([&](auto& s) { return s.updateUsbDevice(deviceCode); }); }
+int FoundSerialVirtual(char* buffer, int mode) { return locked([&](auto& s) { return s.foundSerialVirtual(buffer, mode); }); }
+int GetProductCode(char* buffer, int length) { return locked([&](auto& s) { return s.getProductCode(buffer, length); }); }
+int ComandoTX(const char* bytes, int length) { return locked([&](auto& s) { return s.comandoTx(bytes, length); }); }
+int ComandoRX(char* buffer, int length) { return locked([&](auto& s) { return s.comandoRx(buffer, length); }); }
+int TempCommandSet(int n) { return locked([&](auto& s) { return s.tempCommandSet(n); }); }
+int TempCommandRestore(void) { return locked([&](auto& s) { return s.tempCommandRestore(); }); }
+int LeituraStatusEstendido(unsigned char* status4) { return locked([&](auto& s) { return s.leituraStatusEstendido(status4); }); }
+int Le_Status(void) { return locked([&](auto& s) { return s.leStatus(); }); }
+int Le_Status_Gaveta(void) { return locked([&](auto& s) { return s.leStatusGaveta(); }); }
+int LerLogInformacao(char* buffer) { return locked([&](auto& s) { return s.lerLogInformacao(buffer); }); }
+int AcionaGuilhotina(int mode) { return locked([&](auto& s) { return s.acionaGuilhotina(mode); }); }
+int OpenDrawer(int nativeMode, int drawer) { return locked([&](auto& s) { return s.openDrawer(nativeMode, drawer); }); }
+int PrintFile(const char* path) { return locked([&](auto& s) { return s.printFile(path); }); }
+
+const char* VarnholtLastError(void)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    const std::string& text = session().lastError();
+    const std::size_t n = std::min(text.size(), sizeof g_errorText - 1);
+    std::memcpy(g_errorText, text.data(), n);
+    g_errorText[n] = '\0';
+    return g_errorText;
+}
+
+} // extern "C"
