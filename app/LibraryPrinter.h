@@ -2,6 +2,8 @@
 
 #include "PrinterLibrary.h"
 
+#include <QString>
+
 // The production PrinterLibrary: every call goes to the shared printer library through its
 // C interface. Buffers are handed over as they are (their size is the room the library may
 // use) and texts as their Latin-1 bytes, zero-terminated.

@@ -173,6 +173,7 @@ void TfrmConfiguracao::montarComunicacao()
                            {QStringLiteral("CTS/RTS"), QStringLiteral("DTR/DSR"), QStringLiteral("XON/XOFF"),
                             QStringLiteral("None")},
                            96, 76, 136);
+    cmbFlowControl->setCurrentIndex(-1);
     btoAplicarSerial = botao(PanelSerial, "btoAplicarSerial", QStringLiteral("Aplicar"), 312, 86);
 
     // Parallel
