@@ -3,6 +3,9 @@
 #include "TfrmBitmapLogo.h"
 #include "TfrmCodigoBarras.h"
 #include "TfrmImpressao.h"
+#include "TfrmInfo.h"
+#include "TfrmKanji.h"
+#include "TfrmOutros.h"
 
 #include <functional>
 #include <map>
@@ -15,6 +18,9 @@ const std::map<QString, std::function<QWidget *()>> &factories()
         {QStringLiteral("TfrmImpressao"), [] { return new TfrmImpressao; }},
         {QStringLiteral("TfrmBitmapLogo"), [] { return new TfrmBitmapLogo; }},
         {QStringLiteral("TfrmCodigoBarras"), [] { return new TfrmCodigoBarras; }},
+        {QStringLiteral("TfrmInfo"), [] { return new TfrmInfo; }},
+        {QStringLiteral("TfrmOutros"), [] { return new TfrmOutros; }},
+        {QStringLiteral("TfrmKanji"), [] { return new TfrmKanji; }},
     };
     return table;
 }

@@ -12,10 +12,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QVariant>
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
+#include <vector>
 #include <memory>
 
 namespace {
@@ -47,9 +50,8 @@ struct Expect
     QStringList items = {};     // list items, or grid column headers in order
     bool visible = true;        // design visibility
     bool enabled = true;
-    int checked = -1;           // -1: not looked at
-    int current = -2;           // selected list item; -2: not looked at
-    int maxLength = 0;          // edit length limit; 0: not looked at
+    // Further Qt properties with their design values ("checked", "maxLength", "x", ...).
+    std::vector<std::pair<const char *, QVariant>> props = {};
 };
 
 std::ostream &operator<<(std::ostream &os, const Expect &e)
@@ -91,64 +93,216 @@ const QStringList barcodeTypes = {"EAN8", "EAN13", "CODE39", "CODE93", "CODE128"
                                   "PDF 417", "UPCA", "UPCE", "ITF", "MSI",
                                   "ISBN", "PLESSEY", "CODABAR"};
 
+const QStringList codePages = {"437", "850", "858", "860", "862", "864", "866",
+                               "UTF8", "Big-5E", "JIS", "SHIFT JIS", "GB2312", "EUC-CN"};
+
+const QStringList codeSystems = {"Unicode(UTF8)", "Traditional Chinese(BIG5E)",
+                                 "Simplified Chinese(EUC-CN)", "Japanese(Shift JIS)",
+                                 "International"};
+
+const QVariant on = true;
+const QVariant off = false;
+const QColor idleGrey(0xBB, 0xBB, 0xBB);
+
 const Expect expectations[] = {
     // Text page
-    {"TfrmImpressao", "lblTextoImpressao", "QLabel", "Impressão de texto"},
-    {"TfrmImpressao", "gpbTipoImpressao", "QGroupBox", "Tipo de impressão"},
-    {"TfrmImpressao", "rdbImpressaoNormal", "QRadioButton", "Normal", {}, true, true, 1},
-    {"TfrmImpressao", "rdbImpressaoCondensado", "QRadioButton", "Condensado", {}, true, true, 0},
-    {"TfrmImpressao", "gpbTipoFormatacao", "QGroupBox", "Tipo de formatação"},
-    {"TfrmImpressao", "chkFormatacaoItalico", "QCheckBox", "Itálico", {}, true, true, 0},
-    {"TfrmImpressao", "chkQuadrupleSize", "QCheckBox", "Quadruple size", {}, false, false},
-    {"TfrmImpressao", "chkFormatacaoExpandido", "QCheckBox", "Expandido", {}, false},
-    {"TfrmImpressao", "chkFormatado", "QCheckBox", "Texto formatado", {}, false},
-    {"TfrmImpressao", "chkKanji", "QCheckBox", "Kanji", {}, false},
-    {"TfrmImpressao", "memTexto", "QPlainTextEdit"},
-    {"TfrmImpressao", "cbPrintFile", "QCheckBox", "Arquivo:", {}, true, true, 0},
-    {"TfrmImpressao", "ePrintFilename", "QLineEdit", ""},
-    {"TfrmImpressao", "btTextFile", "QPushButton", "..."},
-    {"TfrmImpressao", "btoImprimirTexto", "QPushButton", "Imprimir"},
-    {"TfrmImpressao", "btoCortaTotal", "QPushButton", "Cortar total"},
+    {.page = "TfrmImpressao", .name = "lblTextoImpressao", .cls = "QLabel",
+     .text = "Impressão de texto"},
+    {.page = "TfrmImpressao", .name = "gpbTipoImpressao", .cls = "QGroupBox",
+     .text = "Tipo de impressão", .props = {{"y", 57}}},
+    {.page = "TfrmImpressao", .name = "gpbTipoFormatacao", .cls = "QGroupBox",
+     .text = "Tipo de formatação", .props = {{"y", 57}}},
+    {.page = "TfrmImpressao", .name = "rdbImpressaoNormal", .cls = "QRadioButton",
+     .text = "Normal", .props = {{"checked", on}}},
+    {.page = "TfrmImpressao", .name = "rdbImpressaoCondensado", .cls = "QRadioButton",
+     .text = "Condensado", .props = {{"checked", off}}},
+    {.page = "TfrmImpressao", .name = "chkFormatacaoItalico", .cls = "QCheckBox",
+     .text = "Itálico", .props = {{"checked", off}}},
+    {.page = "TfrmImpressao", .name = "chkQuadrupleSize", .cls = "QCheckBox",
+     .text = "Quadruple size", .visible = false, .enabled = false},
+    {.page = "TfrmImpressao", .name = "chkFormatacaoExpandido", .cls = "QCheckBox",
+     .text = "Expandido", .visible = false},
+    {.page = "TfrmImpressao", .name = "chkFormatado", .cls = "QCheckBox",
+     .text = "Texto formatado", .visible = false, .props = {{"y", 36}}},
+    {.page = "TfrmImpressao", .name = "chkKanji", .cls = "QCheckBox", .text = "Kanji",
+     .visible = false, .props = {{"y", 36}}},
+    {.page = "TfrmImpressao", .name = "memTexto", .cls = "QPlainTextEdit"},
+    {.page = "TfrmImpressao", .name = "cbPrintFile", .cls = "QCheckBox", .text = "Arquivo:",
+     .props = {{"checked", off}}},
+    {.page = "TfrmImpressao", .name = "ePrintFilename", .cls = "QLineEdit", .text = "",
+     .props = {{"readOnly", on}}},
+    {.page = "TfrmImpressao", .name = "btTextFile", .cls = "QPushButton", .text = "..."},
+    {.page = "TfrmImpressao", .name = "btoImprimirTexto", .cls = "QPushButton",
+     .text = "Imprimir"},
+    {.page = "TfrmImpressao", .name = "btoCortaTotal", .cls = "QPushButton",
+     .text = "Cortar total"},
     // Barcode page
-    {"TfrmCodigoBarras", "ComboBox1", "QComboBox", nullptr, barcodeTypes, true, true, -1, 0},
-    {"TfrmCodigoBarras", "rdbLarguraMedio", "QRadioButton", "Médio", {}, true, true, 1},
-    {"TfrmCodigoBarras", "rdbPosicaoFundo", "QRadioButton", "Abaixo do código de barras", {},
-     true, true, 1},
-    {"TfrmCodigoBarras", "rdbPosicaoSem", "QRadioButton", "Não apresentar caractere", {},
-     true, true, 0},
-    {"TfrmCodigoBarras", "rdbFonteCondensado", "QRadioButton", "Condensado", {}, true, true, 1},
-    {"TfrmCodigoBarras", "GroupBox3", "QGroupBox", "Posição do caractere"},
-    {"TfrmCodigoBarras", "btoImprimirBarra", "QPushButton", "Imprimir"},
+    {.page = "TfrmCodigoBarras", .name = "ComboBox1", .cls = "QComboBox",
+     .items = barcodeTypes, .props = {{"currentIndex", 0}}},
+    {.page = "TfrmCodigoBarras", .name = "rdbLarguraMedio", .cls = "QRadioButton",
+     .text = "Médio", .props = {{"checked", on}}},
+    {.page = "TfrmCodigoBarras", .name = "rdbPosicaoFundo", .cls = "QRadioButton",
+     .text = "Abaixo do código de barras", .props = {{"checked", on}}},
+    {.page = "TfrmCodigoBarras", .name = "rdbPosicaoSem", .cls = "QRadioButton",
+     .text = "Não apresentar caractere", .props = {{"checked", off}}},
+    {.page = "TfrmCodigoBarras", .name = "rdbFonteCondensado", .cls = "QRadioButton",
+     .text = "Condensado", .props = {{"checked", on}}},
+    {.page = "TfrmCodigoBarras", .name = "GroupBox3", .cls = "QGroupBox",
+     .text = "Posição do caractere"},
+    {.page = "TfrmCodigoBarras", .name = "btoImprimirBarra", .cls = "QPushButton",
+     .text = "Imprimir"},
     // Bitmap and logo page with its two frames and the slot list
-    {"TfrmBitmapLogo", "rdbBitmap", "QRadioButton", "Bitmap", {}, true, true, 1},
-    {"TfrmBitmapLogo", "rdbLogo", "QRadioButton", "Logo", {}, true, true, 0},
-    {"TfrmBitmapLogo", "frmBitmap1", "TfrmBitmap"},
-    {"TfrmBitmapLogo", "frmLogo1", "TfrmLogo", nullptr, {}, false},
-    {"TfrmBitmapLogo", "btoImprimirBitmap", "QPushButton", "Imprimir"},
-    {"TfrmBitmapLogo", "lblNomeImagem", "QLabel", "Nenhuma imagem selecionada"},
-    {"TfrmBitmapLogo", "rdbFormatoPaisagem", "QRadioButton", "Paisagem", {}, true, true, 1},
-    {"TfrmBitmapLogo", "chkEspecial", "QCheckBox", "Habilitar transformação", {}, true, true, 0},
-    {"TfrmBitmapLogo", "rdbAtributoAjustar", "QRadioButton", "Ajustar à página", {}, true,
-     false, 1},
-    {"TfrmBitmapLogo", "gpdAtributoPersonalizado", "QRadioButton", "Personalizado", {}, true,
-     false, 0},
-    {"TfrmBitmapLogo", "txtAtributoAltura", "QLineEdit", "100", {}, true, false, -1, -2, 3},
-    {"TfrmBitmapLogo", "txtAtributoLargura", "QLineEdit", "100", {}, true, false, -1, -2, 3},
-    {"TfrmBitmapLogo", "txtAtributoRotacionar", "QLineEdit", "0", {}, true, false, -1, -2, 3},
-    {"TfrmBitmapLogo", "gpbDithering", "QGroupBox", "Bitmap dithering", {}, false},
-    {"TfrmBitmapLogo", "rdbBayer", "QRadioButton", "Bayer", {}, true, true, 1},
-    {"TfrmBitmapLogo", "rdbFloyde", "QRadioButton", "Floyd-Steinberg", {}, true, true, 0},
-    {"TfrmBitmapLogo", "rdbLogoNV", "QRadioButton", "Não Volátil", {}, true, true, 1},
-    {"TfrmBitmapLogo", "rdbLogoDL", "QRadioButton", "Volátil", {}, true, true, 0},
-    {"TfrmBitmapLogo", "lblPosicao", "QLabel", "0 de 0"},
-    {"TfrmBitmapLogo", "imgLogo", "QLabel", nullptr, {}, false},
-    {"TfrmBitmapLogo", "btoClear", "QPushButton", "Clear NV logos"},
-    {"TfrmBitmapLogo", "lblImpressaoLogo", "QLabel", "Logos para impressão:"},
-    {"TfrmBitmapLogo", "chkImpressaoLogo7", "QCheckBox", "7"},
-    {"TfrmBitmapLogo", "lblLogo", "QLabel", "Incluir Logo"},
-    {"TfrmBitmapLogo", "logo1", "QLineEdit", "", {}, false},
-    {"TfrmBitmapLogo", "arquivo7", "QLabel", "+", {}, false},
-    {"TfrmBitmapLogo", "remover4", "QLabel", "-", {}, false},
+    {.page = "TfrmBitmapLogo", .name = "rdbBitmap", .cls = "QRadioButton", .text = "Bitmap",
+     .props = {{"checked", on}}},
+    {.page = "TfrmBitmapLogo", .name = "rdbLogo", .cls = "QRadioButton", .text = "Logo",
+     .props = {{"checked", off}}},
+    {.page = "TfrmBitmapLogo", .name = "frmBitmap1", .cls = "TfrmBitmap"},
+    {.page = "TfrmBitmapLogo", .name = "frmLogo1", .cls = "TfrmLogo", .visible = false},
+    {.page = "TfrmBitmapLogo", .name = "btoImprimirBitmap", .cls = "QPushButton",
+     .text = "Imprimir"},
+    {.page = "TfrmBitmapLogo", .name = "lblNomeImagem", .cls = "QLabel",
+     .text = "Nenhuma imagem selecionada"},
+    {.page = "TfrmBitmapLogo", .name = "rdbFormatoPaisagem", .cls = "QRadioButton",
+     .text = "Paisagem", .props = {{"checked", on}}},
+    {.page = "TfrmBitmapLogo", .name = "chkEspecial", .cls = "QCheckBox",
+     .text = "Habilitar transformação", .props = {{"checked", off}}},
+    {.page = "TfrmBitmapLogo", .name = "rdbAtributoAjustar", .cls = "QRadioButton",
+     .text = "Ajustar à página", .enabled = false, .props = {{"checked", on}}},
+    {.page = "TfrmBitmapLogo", .name = "gpdAtributoPersonalizado", .cls = "QRadioButton",
+     .text = "Personalizado", .enabled = false, .props = {{"checked", off}}},
+    {.page = "TfrmBitmapLogo", .name = "txtAtributoAltura", .cls = "QLineEdit", .text = "100",
+     .enabled = false, .props = {{"maxLength", 3}}},
+    {.page = "TfrmBitmapLogo", .name = "txtAtributoLargura", .cls = "QLineEdit", .text = "100",
+     .enabled = false, .props = {{"maxLength", 3}}},
+    {.page = "TfrmBitmapLogo", .name = "txtAtributoRotacionar", .cls = "QLineEdit",
+     .text = "0", .enabled = false, .props = {{"maxLength", 3}}},
+    {.page = "TfrmBitmapLogo", .name = "gpbDithering", .cls = "QGroupBox",
+     .text = "Bitmap dithering", .visible = false},
+    {.page = "TfrmBitmapLogo", .name = "rdbBayer", .cls = "QRadioButton", .text = "Bayer",
+     .props = {{"checked", on}}},
+    {.page = "TfrmBitmapLogo", .name = "rdbFloyde", .cls = "QRadioButton",
+     .text = "Floyd-Steinberg", .props = {{"checked", off}}},
+    {.page = "TfrmBitmapLogo", .name = "rdbLogoNV", .cls = "QRadioButton",
+     .text = "Não Volátil", .props = {{"checked", on}}},
+    {.page = "TfrmBitmapLogo", .name = "rdbLogoDL", .cls = "QRadioButton", .text = "Volátil",
+     .props = {{"checked", off}}},
+    {.page = "TfrmBitmapLogo", .name = "lblPosicao", .cls = "QLabel", .text = "0 de 0"},
+    {.page = "TfrmBitmapLogo", .name = "imgLogo", .cls = "QLabel", .visible = false},
+    {.page = "TfrmBitmapLogo", .name = "btoUpload", .cls = "QPushButton", .text = "Upload"},
+    {.page = "TfrmBitmapLogo", .name = "btoClear", .cls = "QPushButton",
+     .text = "Clear NV logos"},
+    {.page = "TfrmBitmapLogo", .name = "lblImpressaoLogo", .cls = "QLabel",
+     .text = "Logos para impressão:"},
+    {.page = "TfrmBitmapLogo", .name = "chkImpressaoLogo7", .cls = "QCheckBox", .text = "7"},
+    {.page = "TfrmBitmapLogo", .name = "lblLogo", .cls = "QLabel", .text = "Incluir Logo"},
+    {.page = "TfrmBitmapLogo", .name = "logo1", .cls = "QLineEdit", .text = "",
+     .visible = false},
+    {.page = "TfrmBitmapLogo", .name = "arquivo7", .cls = "QLabel", .text = "+",
+     .visible = false},
+    {.page = "TfrmBitmapLogo", .name = "remover4", .cls = "QLabel", .text = "-",
+     .visible = false},
+    // Status page
+    {.page = "TfrmInfo", .name = "lblInfoImpressora", .cls = "QLabel",
+     .text = "Informações da impressora"},
+    {.page = "TfrmInfo", .name = "GroupBox1", .cls = "QGroupBox", .text = "Leitura de log"},
+    {.page = "TfrmInfo", .name = "Memo1", .cls = "QPlainTextEdit"},
+    {.page = "TfrmInfo", .name = "btoImprimirLog", .cls = "QPushButton", .text = "Obter log"},
+    {.page = "TfrmInfo", .name = "btoImprimirConfig", .cls = "QPushButton",
+     .text = "Obter Config", .props = {{"x", 25}}},
+    {.page = "TfrmInfo", .name = "GroupBox2", .cls = "QGroupBox",
+     .text = "Status da impressora"},
+    {.page = "TfrmInfo", .name = "shpLigadoDesligado", .cls = "Shape", .visible = false},
+    {.page = "TfrmInfo", .name = "lblLigadoDesligado", .cls = "QLabel", .text = "Desligado",
+     .visible = false},
+    {.page = "TfrmInfo", .name = "shpOnlineOffline", .cls = "Shape",
+     .props = {{"brushColor", idleGrey}}},
+    {.page = "TfrmInfo", .name = "lblOnlineOffline", .cls = "QLabel", .text = "Off-Line"},
+    {.page = "TfrmInfo", .name = "shpPapelOkInterferenciaFimSem", .cls = "Shape",
+     .props = {{"brushColor", idleGrey}}},
+    {.page = "TfrmInfo", .name = "lblPapelOkInterferenciaFimSem", .cls = "QLabel",
+     .text = "Sem Papel"},
+    {.page = "TfrmInfo", .name = "lblTampaOkAberta", .cls = "QLabel", .text = "Tampa Aberta"},
+    {.page = "TfrmInfo", .name = "lblTemperaturaNormalAlta", .cls = "QLabel",
+     .text = "Temperatura Alta"},
+    {.page = "TfrmInfo", .name = "shpGuilhotinaOkErro", .cls = "Shape",
+     .props = {{"brushColor", idleGrey}}},
+    {.page = "TfrmInfo", .name = "lblGuilhotinaOkErro", .cls = "QLabel",
+     .text = "Erro na Guilhotina"},
+    {.page = "TfrmInfo", .name = "lblInfoErros", .cls = "QLabel", .text = ""},
+    {.page = "TfrmInfo", .name = "btoStatusAtualizar", .cls = "QPushButton", .text = "Ativar"},
+    // Additional-commands page
+    {.page = "TfrmOutros", .name = "lblOutros", .cls = "QLabel",
+     .text = "Comandos adicionais"},
+    {.page = "TfrmOutros", .name = "EditBuzzerTimes", .cls = "QLineEdit", .text = "5",
+     .props = {{"maxLength", 2}}},
+    {.page = "TfrmOutros", .name = "EditBezzerTempoLigado", .cls = "QLineEdit", .text = "500",
+     .props = {{"maxLength", 4}}},
+    {.page = "TfrmOutros", .name = "EditBuzzerTempoDesligado", .cls = "QLineEdit",
+     .text = "500", .props = {{"maxLength", 4}}},
+    {.page = "TfrmOutros", .name = "lblBuzzerDesligado", .cls = "QLabel", .text = "Desligado"},
+    {.page = "TfrmOutros", .name = "gpbBuzzerAuto", .cls = "QGroupBox",
+     .text = "Buzzer após corte"},
+    // Both pairs of the buzzer-after-cut group hold a selection of their own.
+    {.page = "TfrmOutros", .name = "OP_DisableAutoBuzzer", .cls = "QRadioButton",
+     .text = "Desativar", .props = {{"checked", on}}},
+    {.page = "TfrmOutros", .name = "OP_EnableAutoBuzzer", .cls = "QRadioButton",
+     .text = "Ativar", .props = {{"checked", off}}},
+    {.page = "TfrmOutros", .name = "rbInternal", .cls = "QRadioButton", .text = "Internal",
+     .props = {{"checked", on}}},
+    {.page = "TfrmOutros", .name = "TempoBuzzerAut", .cls = "QLineEdit", .text = "500",
+     .props = {{"maxLength", 4}}},
+    {.page = "TfrmOutros", .name = "PN_Drawer", .cls = "QGroupBox", .text = "Gaveta"},
+    {.page = "TfrmOutros", .name = "PN_Status", .cls = "QGroupBox", .text = "Status"},
+    {.page = "TfrmOutros", .name = "OP_StDisable", .cls = "QRadioButton", .text = "Desativar",
+     .props = {{"checked", on}}},
+    {.page = "TfrmOutros", .name = "OP_PinOpen", .cls = "QRadioButton", .text = "Opened",
+     .props = {{"checked", on}}},
+    {.page = "TfrmOutros", .name = "PN_OpenDrawer2", .cls = "QGroupBox", .text = "Gaveta-2"},
+    {.page = "TfrmOutros", .name = "BT_OpenDrawer1", .cls = "QPushButton", .text = "Abrir"},
+    {.page = "TfrmOutros", .name = "gpbGaveta", .cls = "QGroupBox", .text = "Gaveta",
+     .visible = false},
+    {.page = "TfrmOutros", .name = "rbdGavetaDesativar", .cls = "QRadioButton",
+     .props = {{"checked", on}}},
+    {.page = "TfrmOutros", .name = "rbPinOpen", .cls = "QRadioButton",
+     .props = {{"checked", on}}},
+    {.page = "TfrmOutros", .name = "BT_Gaveta1", .cls = "QPushButton", .text = "Abrir"},
+    {.page = "TfrmOutros", .name = "GroupPainel", .cls = "QGroupBox",
+     .text = "Botões do painel"},
+    {.page = "TfrmOutros", .name = "rdbPainelDesativer", .cls = "QRadioButton",
+     .text = "Desabilitar", .props = {{"checked", on}}},
+    {.page = "TfrmOutros", .name = "rdbDesativarSensor", .cls = "QRadioButton",
+     .text = "Desabilitar", .props = {{"checked", on}}},
+    {.page = "TfrmOutros", .name = "rdbVexa", .cls = "QRadioButton", .text = "ESC/Vexa",
+     .props = {{"checked", on}}},
+    {.page = "TfrmOutros", .name = "rdbPOS", .cls = "QRadioButton", .text = "ESC/POS®"},
+    {.page = "TfrmOutros", .name = "ComboBoxCP", .cls = "QComboBox", .items = codePages,
+     .props = {{"currentIndex", -1}}},
+    {.page = "TfrmOutros", .name = "GroupImprimir", .cls = "QGroupBox",
+     .text = "Imprimir configuração"},
+    {.page = "TfrmOutros", .name = "btoImprimirConf", .cls = "QPushButton",
+     .text = "Imprimir"},
+    // Kanji page
+    {.page = "TfrmKanji", .name = "rbdSetKanjiDesativar", .cls = "QRadioButton",
+     .text = "Desativar", .props = {{"checked", on}}},
+    {.page = "TfrmKanji", .name = "btoSetKanji", .cls = "QPushButton", .text = "Apply"},
+    {.page = "TfrmKanji", .name = "lblInfoKanjiCharCode", .cls = "QLabel",
+     .text = "Whether Japanese or Simplified Chinese is configured"},
+    {.page = "TfrmKanji", .name = "rbdJISGB2312", .cls = "QRadioButton",
+     .text = "JIS or GB2312", .props = {{"width", 247}, {"checked", off}}},
+    {.page = "TfrmKanji", .name = "rbdSHIFTJISEUCCN", .cls = "QRadioButton",
+     .text = "SHIFT JIS or EUC-CN", .props = {{"width", 247}, {"checked", on}}},
+    {.page = "TfrmKanji", .name = "EditCharSpacingLeft", .cls = "QLineEdit", .text = "10",
+     .props = {{"maxLength", 3}}},
+    {.page = "TfrmKanji", .name = "EditCharSpacingRight", .cls = "QLineEdit", .text = "10",
+     .props = {{"maxLength", 3}}},
+    {.page = "TfrmKanji", .name = "EditRangeUnicodeCharSet", .cls = "QLineEdit", .text = "10",
+     .props = {{"maxLength", 2}}},
+    {.page = "TfrmKanji", .name = "Label1", .cls = "QLabel", .text = "0x"},
+    {.page = "TfrmKanji", .name = "btoImprimirUnicodeCharSet", .cls = "QPushButton",
+     .text = "Print"},
+    {.page = "TfrmKanji", .name = "gpbPrintUnicodeSupportedCharSet", .cls = "QGroupBox",
+     .text = "Print unicode supported char set"},
+    {.page = "TfrmKanji", .name = "cbCharCodeSystem", .cls = "QComboBox", .items = codeSystems},
 };
 
 class DesignState : public ::testing::TestWithParam<Expect>
@@ -169,21 +323,8 @@ TEST_P(DesignState, controlHasItsDesignState)
         EXPECT_EQ(itemsOf(w), e.items);
     EXPECT_EQ(!w->isHidden(), e.visible);
     EXPECT_EQ(w->isEnabled(), e.enabled);
-    if (e.checked >= 0) {
-        auto *button = qobject_cast<QAbstractButton *>(w);
-        ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->isChecked(), e.checked == 1);
-    }
-    if (e.current != -2) {
-        auto *combo = qobject_cast<QComboBox *>(w);
-        ASSERT_NE(combo, nullptr);
-        EXPECT_EQ(combo->currentIndex(), e.current);
-    }
-    if (e.maxLength) {
-        auto *edit = qobject_cast<QLineEdit *>(w);
-        ASSERT_NE(edit, nullptr);
-        EXPECT_EQ(edit->maxLength(), e.maxLength);
-    }
+    for (const auto &[property, value] : e.props)
+        EXPECT_EQ(w->property(property), value) << "property " << property;
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, DesignState, ::testing::ValuesIn(expectations),
