@@ -2,9 +2,11 @@
 #include "QtHost.h"
 #include "Session.h"
 #include "TFormAnimacao.h"
+#include "TformPrincipal.h"
+#ifdef VARNHOLT_DIALOGOS_REDE
 #include "TFormIP.h"
 #include "TFormIPWLess.h"
-#include "TformPrincipal.h"
+#endif
 
 #include <QApplication>
 
@@ -20,9 +22,11 @@ int main(int argc, char *argv[])
 
     TformPrincipal formPrincipal(session);
     TFormAnimacao FormAnimacao(&formPrincipal);
+#ifdef VARNHOLT_DIALOGOS_REDE
     TFormIP FormIP(&formPrincipal);
     TFormIPWLess FormIPWLess(&formPrincipal);
     formPrincipal.ligarDialogos(&FormIP, &FormIPWLess);
+#endif
 
     formPrincipal.show();
     return app.exec();

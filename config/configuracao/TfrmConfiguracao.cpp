@@ -154,13 +154,13 @@ void TfrmConfiguracao::montarComunicacao()
     cmbUSB->setCurrentIndex(0);
     lblUSBInterface->hide();
     cmbUSB->hide();
-    btoAplicarUSB = botao(PanelUsb, "btoAplicarUSB", QStringLiteral("Aplicar"), 312, 86);
+    btoAplicarUSB = botao(PanelUsb, "btoAplicarUSB", QStringLiteral("Aplicar"), 312, 6);
 
     // Serial
     PanelSerial = painel(g, "PanelSerial");
     lblPorta = rotulo(PanelSerial, "lblPorta", QStringLiteral("Porta"), 8, 10, 86);
     cmbPorta = lista(PanelSerial, "cmbPorta", kPortasCom, 96, 8, 136, true);
-    BT_Refresh = botao(PanelSerial, "BT_Refresh", QStringLiteral("Refresh"), 240, 7, 80);
+    BT_Refresh = botao(PanelSerial, "BT_Refresh", QStringLiteral("Refresh"), 312, 40);
     lblTaxaTransmissao = rotulo(PanelSerial, "lblTaxaTransmissao", QStringLiteral("Taxa"), 8, 44, 86);
     cmbTaxaTransmissao = lista(PanelSerial, "cmbTaxaTransmissao",
                                {QStringLiteral("1200"), QStringLiteral("2400"), QStringLiteral("4800"),
@@ -174,7 +174,7 @@ void TfrmConfiguracao::montarComunicacao()
                             QStringLiteral("None")},
                            96, 76, 136);
     cmbFlowControl->setCurrentIndex(-1);
-    btoAplicarSerial = botao(PanelSerial, "btoAplicarSerial", QStringLiteral("Aplicar"), 312, 86);
+    btoAplicarSerial = botao(PanelSerial, "btoAplicarSerial", QStringLiteral("Aplicar"), 312, 6);
 
     // Parallel
     PanelParalela = painel(g, "PanelParalela");
@@ -188,7 +188,7 @@ void TfrmConfiguracao::montarComunicacao()
     cbSPP->setText(QStringLiteral("SPP"));
     lMode = rotulo(PanelParalela, "lMode", QString(), 240, 10, 80);
     lMode->hide();
-    btoAplicarParalela = botao(PanelParalela, "btoAplicarParalela", QStringLiteral("Aplicar"), 312, 86);
+    btoAplicarParalela = botao(PanelParalela, "btoAplicarParalela", QStringLiteral("Aplicar"), 312, 6);
 
     // Ethernet (also used by the Wireless choice)
     PanelEthernet = painel(g, "PanelEthernet");
@@ -201,8 +201,8 @@ void TfrmConfiguracao::montarComunicacao()
                 96, 8, e);
         EdtIPConf1 = e[0]; EdtIPConf2 = e[1]; EdtIPConf3 = e[2]; EdtIPConf4 = e[3];
     }
-    btoProcurar = botao(PanelEthernet, "btoProcurar", QStringLiteral("Procurar"), 312, 50);
-    btoEthernet = botao(PanelEthernet, "btoEthernet", QStringLiteral("Aplicar"), 312, 86);
+    btoProcurar = botao(PanelEthernet, "btoProcurar", QStringLiteral("Procurar"), 312, 40);
+    btoEthernet = botao(PanelEthernet, "btoEthernet", QStringLiteral("Aplicar"), 312, 6);
 
     // Zigbee
     PanelZigbee = painel(g, "PanelZigbee");
@@ -229,7 +229,7 @@ void TfrmConfiguracao::montarComunicacao()
         sep->setGeometry(138 + i * 50, 76, 8, 26);
         sep->setAlignment(Qt::AlignCenter);
     }
-    btZigbeeApply = botao(PanelZigbee, "btZigbeeApply", QStringLiteral("Aplicar"), 312, 86);
+    btZigbeeApply = botao(PanelZigbee, "btZigbeeApply", QStringLiteral("Aplicar"), 312, 6);
 
     // Wireless
     PanelWireless = painel(g, "PanelWireless");
@@ -242,8 +242,8 @@ void TfrmConfiguracao::montarComunicacao()
                 96, 8, e);
         EditIP1 = e[0]; EditIP2 = e[1]; EditIP3 = e[2]; EditIP4 = e[3];
     }
-    RbConfig = botao(PanelWireless, "RbConfig", QStringLiteral("Configurar"), 312, 50);
-    RbApplyWireless = botao(PanelWireless, "RbApplyWireless", QStringLiteral("Aplicar"), 312, 86);
+    RbConfig = botao(PanelWireless, "RbConfig", QStringLiteral("Configurar"), 312, 40);
+    RbApplyWireless = botao(PanelWireless, "RbApplyWireless", QStringLiteral("Aplicar"), 312, 6);
 
     trazerParaFrente(PanelUsb);
 

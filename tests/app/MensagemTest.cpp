@@ -1,5 +1,6 @@
 #include "LanguageTable.h"
 #include "Mensagem.h"
+#include "QtImpressao.h"
 #include "RecordingHost.h"
 
 #include <QCoreApplication>

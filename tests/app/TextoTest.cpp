@@ -1,5 +1,6 @@
 #include "Conexao.h"
 #include "Texto.h"
+#include "QtImpressao.h"
 
 #include <gtest/gtest.h>
 
