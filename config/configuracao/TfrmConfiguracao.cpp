@@ -295,16 +295,16 @@ void TfrmConfiguracao::montarImpressao()
 
 void TfrmConfiguracao::montarFirmware()
 {
-    GroupFirmware = grupo(this, "GroupFirmware", QStringLiteral("Atualizar firmware"), 8, 188, 440, 168);
+    GroupFirmware = grupo(this, "GroupFirmware", QStringLiteral("Atualizar firmware"), 8, 188, 440, 108);
     QGroupBox *g = GroupFirmware;
-    RD_OP_RX7300 = radio(g, "RD_OP_RX7300", QStringLiteral("RX7300-TH"), 14, 26, 130);
-    RD_OP_RX7100 = radio(g, "RD_OP_RX7100", QStringLiteral("RX7100-TH"), 150, 26, 130);
+    RD_OP_RX7300 = radio(g, "RD_OP_RX7300", QStringLiteral("RX7300-TH"), 14, 24, 130);
+    RD_OP_RX7100 = radio(g, "RD_OP_RX7100", QStringLiteral("RX7100-TH"), 150, 24, 130);
     RD_OP_RX7300->setChecked(true);
-    lblFirmware = rotulo(g, "lblFirmware", QStringLiteral("Nenhum firmware selecionado."), 14, 60, 286, 96);
+    lblFirmware = rotulo(g, "lblFirmware", QStringLiteral("Nenhum firmware selecionado."), 14, 52, 296, 50);
     lblFirmware->setWordWrap(true);
     lblFirmware->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    btoFirmware = botao(g, "btoFirmware", QStringLiteral("Carregar"), 320, 24);
-    btoAtualizarFirm = botao(g, "btoAtualizarFirm", QStringLiteral("Atualizar"), 320, 60);
+    btoFirmware = botao(g, "btoFirmware", QStringLiteral("Carregar"), 320, 22);
+    btoAtualizarFirm = botao(g, "btoAtualizarFirm", QStringLiteral("Atualizar"), 320, 58);
 }
 
 void TfrmConfiguracao::montarAplicativo()
