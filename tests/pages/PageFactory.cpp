@@ -1,5 +1,7 @@
 #include "PageFactory.h"
 
+#include "TFormIP.h"
+#include "TFormIPWLess.h"
 #include "TfrmBitmapLogo.h"
 #include "TfrmCodigoBarras.h"
 #include "TfrmImpressao.h"
@@ -21,6 +23,8 @@ const std::map<QString, std::function<QWidget *()>> &factories()
         {QStringLiteral("TfrmInfo"), [] { return new TfrmInfo; }},
         {QStringLiteral("TfrmOutros"), [] { return new TfrmOutros; }},
         {QStringLiteral("TfrmKanji"), [] { return new TfrmKanji; }},
+        {QStringLiteral("TFormIP"), [] { return new TFormIP; }},
+        {QStringLiteral("TFormIPWLess"), [] { return new TFormIPWLess; }},
     };
     return table;
 }

@@ -1,9 +1,13 @@
 // Design state of every page and dialog: the controls that matter are found by name,
 // with their class, design caption, list items, visibility, enabled state and defaults.
 
+#include "CaptionKeys.h"
 #include "PageFactory.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -99,6 +103,14 @@ const QStringList codePages = {"437", "850", "858", "860", "862", "864", "866",
 const QStringList codeSystems = {"Unicode(UTF8)", "Traditional Chinese(BIG5E)",
                                  "Simplified Chinese(EUC-CN)", "Japanese(Shift JIS)",
                                  "International"};
+
+const QStringList wiredColumns = {"nº", "IP", "Porta", "MAC", "Status", "Netmask", "", ""};
+const QStringList wirelessColumns = wiredColumns + QStringList{"", "", "", "", ""};
+
+const QStringList channels = {"2.412 GHz - CH 1",  "2.417 GHz - CH 2", "2.422 GHz - CH 3",
+                              "2.427 GHz - CH 4",  "2.432 GHz - CH 5", "2.437 GHz - CH 6",
+                              "2.442 GHz - CH 7",  "2.447 GHz - CH 8", "2.452 GHz - CH 9",
+                              "2.457 GHz - CH 10", "2.462 GHz - CH 11"};
 
 const QVariant on = true;
 const QVariant off = false;
@@ -303,6 +315,55 @@ const Expect expectations[] = {
     {.page = "TfrmKanji", .name = "gpbPrintUnicodeSupportedCharSet", .cls = "QGroupBox",
      .text = "Print unicode supported char set"},
     {.page = "TfrmKanji", .name = "cbCharCodeSystem", .cls = "QComboBox", .items = codeSystems},
+    // Wired network dialog
+    {.page = "TFormIP", .name = "FormIP", .cls = "QDialog", .text = "Endereço IP",
+     .visible = false},
+    {.page = "TFormIP", .name = "gridIPs", .cls = "QTableWidget", .items = wiredColumns},
+    {.page = "TFormIP", .name = "RadioGroup1", .cls = "QGroupBox", .text = "Printer Model"},
+    {.page = "TFormIP", .name = "rbBrisol", .cls = "QRadioButton", .text = "RX-7100 TH",
+     .props = {{"checked", on}}},
+    {.page = "TFormIP", .name = "rbKelvan", .cls = "QRadioButton", .text = "RX-7300 TH",
+     .props = {{"checked", off}}},
+    {.page = "TFormIP", .name = "Panel1", .cls = "QLabel", .text = "Printer info"},
+    {.page = "TFormIP", .name = "edIp1", .cls = "QLineEdit", .text = "0", .enabled = false,
+     .props = {{"maxLength", 3}}},
+    {.page = "TFormIP", .name = "EdGw2", .cls = "QLineEdit", .text = "0", .enabled = false,
+     .props = {{"maxLength", 3}}},
+    {.page = "TFormIP", .name = "edMask4", .cls = "QLineEdit", .text = "0", .enabled = false},
+    {.page = "TFormIP", .name = "edPorta", .cls = "QLineEdit", .text = "9100",
+     .enabled = false, .props = {{"maxLength", 4}}},
+    {.page = "TFormIP", .name = "cbDHCP", .cls = "QCheckBox", .text = "DHCP", .enabled = false},
+    {.page = "TFormIP", .name = "LABEL_GW", .cls = "QLabel", .text = "Gateway:"},
+    {.page = "TFormIP", .name = "lbPorta", .cls = "QLabel", .text = "Porta:"},
+    {.page = "TFormIP", .name = "btnProcurar", .cls = "QPushButton", .text = "Procurar"},
+    {.page = "TFormIP", .name = "btnAtualizarRede", .cls = "QPushButton",
+     .text = "Atualizar IP"},
+    {.page = "TFormIP", .name = "btnCancel", .cls = "QPushButton", .text = "Cancelar"},
+    // Wireless network dialog
+    {.page = "TFormIPWLess", .name = "FormIPWLess", .cls = "QDialog", .text = "Endereço IP",
+     .visible = false},
+    {.page = "TFormIPWLess", .name = "gridIPs", .cls = "QTableWidget",
+     .items = wirelessColumns},
+    {.page = "TFormIPWLess", .name = "edIP4", .cls = "QLineEdit", .text = "0",
+     .enabled = false},
+    {.page = "TFormIPWLess", .name = "cbDhcp", .cls = "QCheckBox", .text = "DHCP"},
+    {.page = "TFormIPWLess", .name = "btnAtualizarRede", .cls = "QPushButton",
+     .text = "Atualizar Info"},
+    {.page = "TFormIPWLess", .name = "Panel2", .cls = "QLabel",
+     .text = "WI-FI info - FIRST TIME SETUP"},
+    {.page = "TFormIPWLess", .name = "cbAccessMode", .cls = "QComboBox",
+     .items = {"Access Point", "Ad-hoc"}, .props = {{"currentIndex", 0}}},
+    {.page = "TFormIPWLess", .name = "EditSSID", .cls = "QLineEdit", .text = "",
+     .props = {{"maxLength", 32}}},
+    {.page = "TFormIPWLess", .name = "cbChannel", .cls = "QComboBox", .items = channels,
+     .props = {{"currentIndex", 0}}},
+    {.page = "TFormIPWLess", .name = "cbSecurity", .cls = "QComboBox",
+     .items = {"None", "WEP64", "WEP128", "WPA", "WPA2"}, .props = {{"currentIndex", 0}}},
+    {.page = "TFormIPWLess", .name = "edPass", .cls = "QLineEdit", .text = "",
+     .props = {{"maxLength", 63}}},
+    {.page = "TFormIPWLess", .name = "lbPass", .cls = "QLabel", .text = "Pass phrase:"},
+    {.page = "TFormIPWLess", .name = "rbUpdateUsb", .cls = "QPushButton",
+     .text = "Atualizar pela USB"},
 };
 
 class DesignState : public ::testing::TestWithParam<Expect>
@@ -314,13 +375,17 @@ TEST_P(DesignState, controlHasItsDesignState)
     const Expect &e = GetParam();
     QWidget *p = page(QString::fromLatin1(e.page));
     ASSERT_NE(p, nullptr);
-    QWidget *w = p->findChild<QWidget *>(QString::fromLatin1(e.name));
+    QWidget *w = p->objectName() == QLatin1String(e.name)
+                     ? p
+                     : p->findChild<QWidget *>(QString::fromLatin1(e.name));
     ASSERT_NE(w, nullptr) << "no control named " << e.name;
     EXPECT_TRUE(w->inherits(e.cls)) << w->metaObject()->className();
-    if (e.text)
+    if (e.text) {
         EXPECT_EQ(textOf(w), QString::fromUtf8(e.text));
-    if (!e.items.isEmpty())
+    }
+    if (!e.items.isEmpty()) {
         EXPECT_EQ(itemsOf(w), e.items);
+    }
     EXPECT_EQ(!w->isHidden(), e.visible);
     EXPECT_EQ(w->isEnabled(), e.enabled);
     for (const auto &[property, value] : e.props)
@@ -353,6 +418,76 @@ TEST(PageLayout, controlsFitTheirParentsAndNamesAreUnique)
                 << w->geometry().x() << "," << w->geometry().y() << " "
                 << w->width() << "x" << w->height();
         }
+    }
+}
+
+// Why a caption does not fit its control, or an empty text when it does. Measured with the
+// control's own font and the application style.
+QString overflow(QWidget *w)
+{
+    const QFontMetrics fm = w->fontMetrics();
+    int needed = 0;
+    if (auto *group = qobject_cast<QGroupBox *>(w)) {
+        needed = group->title().isEmpty() ? 0 : fm.horizontalAdvance(group->title()) + 16;
+    } else if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)) {
+        needed = w->sizeHint().width();
+    } else if (auto *button = qobject_cast<QPushButton *>(w)) {
+        needed = fm.horizontalAdvance(button->text()) + 12;
+    } else if (auto *label = qobject_cast<QLabel *>(w)) {
+        if (label->wordWrap()) {
+            if (label->heightForWidth(label->width()) > label->height())
+                return QStringLiteral("wrapped text taller than %1").arg(label->height());
+            return {};
+        }
+        needed = fm.horizontalAdvance(label->text());
+    }
+    if (needed > w->width())
+        return QStringLiteral("needs %1 of %2 pixels").arg(needed).arg(w->width());
+    return {};
+}
+
+// With the design captions and with the English texts, every caption fits its control.
+TEST(PageLayout, captionsFitInBothLanguages)
+{
+    for (const QString &className : pageClassNames()) {
+        for (const bool english : {false, true}) {
+            std::unique_ptr<QWidget> p(createPage(className));
+            if (english) {
+                EXPECT_EQ(applyEnglishKeys(p.get(), className), QStringList()) << qPrintable(className);
+            }
+            for (QWidget *w : p->findChildren<QWidget *>()) {
+                if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
+                    continue;
+                const QString problem = overflow(w);
+                EXPECT_TRUE(problem.isEmpty())
+                    << qPrintable(className) << (english ? " (English) " : " ")
+                    << qPrintable(w->objectName()) << ": " << qPrintable(problem);
+            }
+        }
+    }
+}
+
+// The dialogs are tool windows that stay on top, of their client size, and show the
+// first four grid columns only.
+TEST(NetworkDialogs, windowAndVisibleColumns)
+{
+    const struct
+    {
+        const char *className;
+        QSize size;
+        int columns;
+    } dialogs[] = {{"TFormIP", {360, 394}, 8}, {"TFormIPWLess", {581, 450}, 13}};
+    for (const auto &d : dialogs) {
+        QWidget *dialog = page(QString::fromLatin1(d.className));
+        EXPECT_EQ(dialog->size(), d.size) << d.className;
+        EXPECT_EQ(dialog->windowType(), Qt::Tool) << d.className;
+        EXPECT_TRUE(dialog->windowFlags() & Qt::WindowStaysOnTopHint) << d.className;
+        auto *grid = dialog->findChild<QTableWidget *>(QStringLiteral("gridIPs"));
+        ASSERT_NE(grid, nullptr);
+        ASSERT_EQ(grid->columnCount(), d.columns);
+        for (int c = 0; c < d.columns; ++c)
+            EXPECT_EQ(grid->isColumnHidden(c), c >= 4) << d.className << " column " << c;
+        EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectRows);
     }
 }
 
