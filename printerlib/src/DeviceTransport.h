@@ -13,8 +13,11 @@ namespace varnholt {
 class DeviceTransport : public Transport
 {
 public:
-    static std::unique_ptr<DeviceTransport> open(const std::string& path, bool wantRead,
-                                                 std::string& error, int& errorNumber);
+    // Takes over fd; readable tells whether it was opened for reading too.
+    static std::unique_ptr<DeviceTransport> adopt(int fd, const std::string& path, bool readable)
+    {
+        return std::unique_ptr<DeviceTransport>(new DeviceTransport(fd, path, readable));
+    }
     bool readable() const { return m_readable; }
 
 private:

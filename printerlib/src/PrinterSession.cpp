@@ -102,21 +102,38 @@ std::unique_ptr<Transport> PrinterSession::openEndpoint(const Endpoint& endpoint
     if (endpoint.kind == Endpoint::Kind::Tcp)
         return TcpTransport::connect(endpoint.host, endpoint.port, m_config.timeouts().openMs, error);
 
-    if (!parallel || ::access(endpoint.path.c_str(), F_OK) == 0) {
-        // Terminals (serial ports, pseudo-terminals) get raw mode, baud and handshake.
-        const int probe = ::open(endpoint.path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        const bool terminal = probe >= 0 && ::isatty(probe);
-        if (probe >= 0)
-            ::close(probe);
-        if (terminal) {
-            auto serial = SerialTransport::open(endpoint.path, m_baud, m_flow, error, errorNumber);
-            if (serial)
-                serial->setCloseDrainMs(m_config.timeouts().writeMs);
-            return serial;
-        }
-    }
+    // Opened once (a second open and close would drop DTR on a real serial port).
+    // Printer devices that cannot be read fall back to write-only; a unidirectional
+    // parallel port is opened write-only from the start.
     const bool wantRead = !(parallel && m_unidirectional);
-    return DeviceTransport::open(endpoint.path, wantRead, error, errorNumber);
+    const int common = O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::open(endpoint.path.c_str(), (wantRead ? O_RDWR : O_WRONLY) | common);
+    bool readable = wantRead && fd >= 0;
+    if (fd < 0 && wantRead && (errno == EINVAL || errno == EROFS || errno == EPERM || errno == EACCES)) {
+        const int firstError = errno;
+        fd = ::open(endpoint.path.c_str(), O_WRONLY | common);
+        if (fd < 0)
+            errno = firstError;
+    }
+    if (fd < 0) {
+        errorNumber = errno;
+        error = "Cannot open " + endpoint.path + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    if (::isatty(fd)) {
+        // Serial ports, CDC-ACM ports, pseudo-terminals: raw mode, baud and handshake.
+        if (!readable && wantRead) {
+            ::close(fd);
+            errorNumber = EACCES;
+            error = "Cannot open " + endpoint.path + " for reading and writing";
+            return nullptr;
+        }
+        auto serial = SerialTransport::adopt(fd, endpoint.path, m_baud, m_flow, error);
+        if (serial)
+            serial->setCloseDrainMs(m_config.timeouts().writeMs);
+        return serial;
+    }
+    return DeviceTransport::adopt(fd, endpoint.path, readable);
 }
 
 std::unique_ptr<Transport> PrinterSession::openUsb(std::string& error, Endpoint& used)

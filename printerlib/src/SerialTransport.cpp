@@ -40,16 +40,9 @@ bool SerialTransport::isSupportedBaud(int baud)
     return speedFor(baud) != B0;
 }
 
-std::unique_ptr<SerialTransport> SerialTransport::open(const std::string& path, int baud, FlowControl flow,
-                                                       std::string& error, int& errorNumber)
+std::unique_ptr<SerialTransport> SerialTransport::adopt(int fd, const std::string& path, int baud, FlowControl flow,
+                                                        std::string& error)
 {
-    errorNumber = 0;
-    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        errorNumber = errno;
-        error = "Cannot open " + path + ": " + std::strerror(errno);
-        return nullptr;
-    }
     std::unique_ptr<SerialTransport> transport(new SerialTransport(fd, path));
     int lines = 0;
     transport->m_hasModemLines = ::ioctl(fd, TIOCMGET, &lines) == 0;

@@ -17,8 +17,9 @@ enum class FlowControl { None = 0, RtsCts = 1, DtrDsr = 2, XonXoff = 3 };
 class SerialTransport : public Transport
 {
 public:
-    static std::unique_ptr<SerialTransport> open(const std::string& path, int baud, FlowControl flow,
-                                                 std::string& error, int& errorNumber);
+    // Takes over fd (a terminal opened non-blocking); closes it on failure.
+    static std::unique_ptr<SerialTransport> adopt(int fd, const std::string& path, int baud, FlowControl flow,
+                                                  std::string& error);
     ~SerialTransport() override;
 
     bool configure(int baud, FlowControl flow, std::string& error);

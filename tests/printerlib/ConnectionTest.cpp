@@ -169,7 +169,9 @@ TEST_F(Connection, UnidirectionalParallelPortNeverWaitsForReplies)
     EXPECT_NE(std::string(VarnholtLastError()).find("unidirectional"), std::string::npos);
     EXPECT_EQ(ComandoTX("\x1b@", 2), 1);
     EXPECT_EQ(GetParallelMode(), 0);
+    // Bidirectional again from the next open on.
     ASSERT_EQ(ForceUnidirectional(0), 1);
+    ASSERT_EQ(IniciaPorta("LPT1"), 1);
     EXPECT_EQ(LeituraStatusEstendido(status), 1);
 }
 

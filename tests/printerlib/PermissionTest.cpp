@@ -46,7 +46,7 @@ TEST(Permission, DeniedDeviceIsReportedWithTheRemedy)
     ASSERT_GE(child, 0);
     if (child == 0) {
         ::close(pipeFds[0]);
-        std::string outcome = "cannot drop privileges";
+        std::string outcome = "skip";
         if (::setgid(65534) == 0 && ::setuid(65534) == 0)
             outcome = tryUsbAsThisUser();
         [[maybe_unused]] auto n = ::write(pipeFds[1], outcome.data(), outcome.size());
@@ -61,6 +61,8 @@ TEST(Permission, DeniedDeviceIsReportedWithTheRemedy)
     ::close(pipeFds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
+    if (outcome == "skip")
+        GTEST_SKIP() << "cannot switch to an unprivileged user here";
     EXPECT_EQ(outcome, "");
 }
 
