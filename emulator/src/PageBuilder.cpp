@@ -48,6 +48,18 @@ void PageBuilder::moveTo(int dots)
     }
 }
 
+void PageBuilder::tab(const Glyph &blank, const LineLayout &layout)
+{
+    if (!m_sink)
+        return;
+    const int w = blank.width();
+    const int stop = (m_lineUsed / (8 * w) + 1) * 8 * w;
+    if (stop > m_paperWidth - layout.leftMargin)
+        return; // no stop left on this line
+    while (m_lineUsed + w <= stop)
+        addGlyph(blank, layout);
+}
+
 void PageBuilder::newLine(const LineLayout &layout)
 {
     commitLine(layout, -1);

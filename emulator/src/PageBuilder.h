@@ -31,8 +31,10 @@ public:
 
     // Adds one glyph; a glyph that does not fit on the line prints the line first.
     void addGlyph(const Glyph &glyph, const LineLayout &layout);
-    // Moves to `column` dots from the left edge of the printable area, when still ahead.
+    // Moves to `dots` from the left edge of the printable area, when still ahead.
     void moveTo(int dots);
+    // Horizontal tab: blanks of `blank`'s width up to the next stop (every eight blanks).
+    void tab(const Glyph &blank, const LineLayout &layout);
     // LF: prints the line (an empty line feeds one line spacing).
     void newLine(const LineLayout &layout);
     // Prints the line if it holds anything, then feeds `dots` more.

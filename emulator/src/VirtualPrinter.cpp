@@ -149,14 +149,10 @@ size_t VirtualPrinter::command(const uint8_t *p, size_t n)
         endPendingCharacter();
         lineFeed();
         return 1;
-    case 0x09: {
-        // Horizontal tab: eight blank characters.
-        const Glyph g = glyphTemplate();
-        for (int i = 0; i < 8; ++i) {
-            Glyph blank = g;
-            blank.code = 0;
-            m_pages.addGlyph(blank, lineLayout());
-        }
+    case 0x09: { // HT
+        Glyph blank = glyphTemplate();
+        blank.code = 0;
+        m_pages.tab(blank, lineLayout());
         return 1;
     }
     case 0x0E:
@@ -920,25 +916,40 @@ void VirtualPrinter::printText(const uint8_t *s, size_t n)
     }
     if (!canPrint())
         return;
+    // The modes cannot change inside a run of text: one template for the whole run.
+    const Glyph narrow = glyphTemplate();
+    const Glyph wide = wideGlyph(narrow);
+    const LineLayout layout = lineLayout();
+    auto put = [&](char32_t code, bool isWide) {
+        Glyph g = isWide ? wide : narrow;
+        g.code = code;
+        m_pages.addGlyph(g, layout);
+    };
     const int table = m_modes.codeTable;
     const CodeTables::Kind kind = CodeTables::kind(table);
-    const std::array<char32_t, 256> &single = CodeTables::singleByte(table);
+    if (kind == CodeTables::Kind::SingleByte || kind == CodeTables::Kind::Unknown) {
+        const std::array<char32_t, 256> &single = CodeTables::singleByte(table);
+        for (size_t i = 0; i < n; ++i)
+            put(single[s[i]], false);
+        return;
+    }
     for (size_t i = 0; i < n; ++i) {
         const uint8_t b = s[i];
-        switch (kind) {
-        case CodeTables::Kind::Utf8:
+        if (kind == CodeTables::Kind::Utf8) {
             if (m_utf8Need > 0) {
                 if ((b & 0xC0) == 0x80) {
                     m_utf8Code = (m_utf8Code << 6) | (b & 0x3F);
-                    if (--m_utf8Need == 0)
-                        printCodePoint(m_utf8Code, isWideCodePoint(m_utf8Code));
+                    if (--m_utf8Need == 0) {
+                        const bool valid = m_utf8Code <= 0x10FFFF && !(m_utf8Code >= 0xD800 && m_utf8Code <= 0xDFFF);
+                        put(valid ? m_utf8Code : char32_t(0xFFFD), valid && isWideCodePoint(m_utf8Code));
+                    }
                     continue;
                 }
                 m_utf8Need = 0;
-                printCodePoint(0xFFFD, false);
+                put(0xFFFD, false);
             }
             if (b < 0x80) {
-                printCodePoint(b, false);
+                put(b, false);
             } else if ((b & 0xE0) == 0xC0) {
                 m_utf8Code = b & 0x1F;
                 m_utf8Need = 1;
@@ -949,24 +960,18 @@ void VirtualPrinter::printText(const uint8_t *s, size_t n)
                 m_utf8Code = b & 0x07;
                 m_utf8Need = 3;
             } else {
-                printCodePoint(0xFFFD, false);
+                put(0xFFFD, false);
             }
-            break;
-        case CodeTables::Kind::DoubleByte:
-        case CodeTables::Kind::Jis:
+        } else { // two-byte tables
             if (m_leadByte) {
-                printCodePoint(CodeTables::decodePair(table, m_leadByte, b), true);
+                put(CodeTables::decodePair(table, m_leadByte, b), true);
                 m_leadByte = 0;
             } else if ((kind == CodeTables::Kind::DoubleByte || m_settings.kanjiMode)
                        && CodeTables::isLeadByte(table, b)) {
                 m_leadByte = b;
             } else {
-                printCodePoint(b < 0x80 ? char32_t(b) : char32_t(0xFFFD), false);
+                put(b < 0x80 ? char32_t(b) : char32_t(0xFFFD), false);
             }
-            break;
-        default:
-            printCodePoint(single[b], false);
-            break;
         }
     }
 }
@@ -981,23 +986,26 @@ void VirtualPrinter::endPendingCharacter()
     }
 }
 
+Glyph VirtualPrinter::wideGlyph(Glyph g) const
+{
+    g.flags |= Glyph::Wide;
+    if (m_modes.kanjiDoubleWidth)
+        g.widthFactor = std::max<uint8_t>(g.widthFactor, 2);
+    if (m_modes.kanjiDoubleHeight)
+        g.heightFactor = std::max<uint8_t>(g.heightFactor, 2);
+    if (m_modes.kanjiUnderline == 1)
+        g.flags |= Glyph::Underline;
+    else if (m_modes.kanjiUnderline == 2)
+        g.flags |= Glyph::ThickUnderline;
+    g.rightSpacing = uint8_t(std::min(m_settings.kanjiRightSpacing, 255));
+    g.leftSpacing = uint8_t(std::min(m_settings.kanjiLeftSpacing, 255));
+    return g;
+}
+
 void VirtualPrinter::printCodePoint(char32_t code, bool wide)
 {
-    Glyph g = glyphTemplate();
+    Glyph g = wide ? wideGlyph(glyphTemplate()) : glyphTemplate();
     g.code = (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF ? char32_t(0xFFFD) : code;
-    if (wide) {
-        g.flags |= Glyph::Wide;
-        if (m_modes.kanjiDoubleWidth)
-            g.widthFactor = std::max<uint8_t>(g.widthFactor, 2);
-        if (m_modes.kanjiDoubleHeight)
-            g.heightFactor = std::max<uint8_t>(g.heightFactor, 2);
-        if (m_modes.kanjiUnderline == 1)
-            g.flags |= Glyph::Underline;
-        else if (m_modes.kanjiUnderline == 2)
-            g.flags |= Glyph::ThickUnderline;
-        g.rightSpacing = uint8_t(std::min(m_settings.kanjiRightSpacing, 255));
-        g.leftSpacing = uint8_t(std::min(m_settings.kanjiLeftSpacing, 255));
-    }
     m_pages.addGlyph(g, lineLayout());
 }
 

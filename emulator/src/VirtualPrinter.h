@@ -108,6 +108,7 @@ private:
     void printLine(const QString &text, bool doubleSize = false);
     void endPendingCharacter();
     Glyph glyphTemplate() const;
+    Glyph wideGlyph(Glyph narrow) const;
     LineLayout lineLayout() const;
     bool canPrint();
 

@@ -91,8 +91,15 @@ std::optional<std::pair<QHostAddress, quint16>> parseEndpoint(const QString &tex
 
 } // namespace
 
+// Qt's own messages join the notes on standard error, in the same form.
+void qtMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    err(QStringLiteral("note: ") + message);
+}
+
 int main(int argc, char *argv[])
 {
+    qInstallMessageHandler(qtMessage);
     // Rendering needs fonts, not a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
