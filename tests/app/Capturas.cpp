@@ -108,6 +108,18 @@ int main(int argc, char **argv)
         w.frmConfiguracao1->rdbSerial->click();
         QApplication::processEvents();
         salvar(w, saida + "/configuration-connected" + sufixo + ".png");
+        // Each interface panel of the communication group.
+        TfrmConfiguracao *c = w.frmConfiguracao1;
+        const std::pair<const char *, void (TfrmConfiguracao::*)()> paineis[] = {
+            {"usb", &TfrmConfiguracao::rdbUsbClick}, {"serial", &TfrmConfiguracao::rdbSerialClick},
+            {"parallel", &TfrmConfiguracao::rdbParalelaClick}, {"ethernet", &TfrmConfiguracao::rdbEthernetClick},
+            {"zigbee", &TfrmConfiguracao::rdbZigbeeClick}, {"wireless", &TfrmConfiguracao::rdbWirelessClick}};
+        for (const auto &[nome, clique] : paineis) {
+            (c->*clique)();
+            QApplication::processEvents();
+            salvar(*c->gpbAmbientacao, saida + "/panel-" + nome + sufixo + ".png");
+        }
+        c->rdbSerialClick();
         if (ingles)
             continue;
         w.btoTabInfo->click();
