@@ -14,7 +14,8 @@ class Host
 {
 public:
     // Box kinds, in the order the message routine numbers them.
-    enum BoxType { Warning = 0, Error = 1, Information = 2, Confirmation = 3 };
+    // Plain: a box without icon (a notice in the application's own words).
+    enum BoxType { Warning = 0, Error = 1, Information = 2, Confirmation = 3, Plain = 4 };
 
     struct Box
     {
@@ -24,6 +25,8 @@ public:
         int buttons = 0;        // QMessageBox::StandardButtons
         QStringList buttonTexts; // translated captions, in the order of `buttons` bits
         int helpContext = 0;
+        QString fontFamily;      // empty: the platform's box font
+        int fontPointSize = 0;   // 0: the platform's size
     };
 
     virtual ~Host() = default;

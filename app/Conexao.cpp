@@ -1,0 +1,154 @@
+#include "Conexao.h"
+
+#include "Host.h"
+#include "PrinterLibrary.h"
+#include "Session.h"
+
+namespace {
+
+QByteArray espacos(int n)
+{
+    return QByteArray(n, ' ');
+}
+
+QByteArray latin1(const QString &s)
+{
+    return s.toLatin1();
+}
+
+} // namespace
+
+int codigoFlowControl(const QString &texto)
+{
+    if (texto == QLatin1String("DTR/DSR"))
+        return 2;
+    if (texto == QLatin1String("XON/XOFF"))
+        return 3;
+    if (texto == QLatin1String("None"))
+        return 0;
+    return 1;
+}
+
+QString nomePortaZigbee(const ParametrosConexao &p)
+{
+    return QStringLiteral("ZIGBEE://") + p.portaZigbee + u'/' + p.mac2 + u':' + p.mac1 + u':' + p.mac0;
+}
+
+QString primeiraPortaVirtual(const QByteArray &lista)
+{
+    const qsizetype fim = lista.indexOf("\r\n");
+    return QString::fromLatin1(fim >= 0 ? lista.left(fim) : lista.left(4));
+}
+
+bool codigoRX7300(const QByteArray &codigo)
+{
+    return codigo.compare("RX-7300 TH", Qt::CaseInsensitive) == 0;
+}
+
+void Conexao::iniciar()
+{
+    m_session.library().ConfiguraModeloImpressora(5);
+    m_session.modeloImpressora = 5;
+    m_session.serialVirtual = false;
+}
+
+Conexao::Abertura Conexao::abrir(const ParametrosConexao &p)
+{
+    PrinterLibrary &lib = m_session.library();
+    Abertura a;
+    switch (p.tipo) {
+    case TipoInterface::Serial:
+        lib.ConfiguraTaxaSerial(p.taxaSerial.toInt());
+        lib.ConfigFlowControl(codigoFlowControl(p.flowControl));
+        a.resultado = lib.IniciaPorta(latin1(p.portaSerial));
+        break;
+    case TipoInterface::Paralela:
+        lib.ForceUnidirectional(p.spp ? 1 : 0);
+        a.resultado = lib.IniciaPorta(latin1(p.portaParalela));
+        break;
+    case TipoInterface::Usb:
+        a.resultado = abrirUsb(p.portaUsb, &a.portaVirtual);
+        break;
+    case TipoInterface::Rede:
+        lib.FechaPorta();
+        a.resultado = lib.IniciaPorta(latin1(p.enderecoIp));
+        break;
+    case TipoInterface::Zigbee:
+        lib.ConfiguraTaxaSerial(p.taxaZigbee.toInt());
+        a.resultado = lib.IniciaPorta(latin1(nomePortaZigbee(p)));
+        break;
+    case TipoInterface::Nenhuma:
+        break;
+    }
+    return a;
+}
+
+int Conexao::caminhoVirtual(const QByteArray &lista, QString *portaVirtual)
+{
+    m_session.serialVirtual = true;
+    m_session.library().ConfiguraModeloImpressora(7);
+    const QString nome = primeiraPortaVirtual(lista);
+    const int r = m_session.library().IniciaPorta(latin1(nome));
+    if (r > 0)
+        *portaVirtual = nome;
+    return r;
+}
+
+int Conexao::abrirUsb(const QString &portaUsb, QString *portaVirtual)
+{
+    PrinterLibrary &lib = m_session.library();
+    QByteArray lista = espacos(kTamanhoLista);
+    if (lib.FoundSerialVirtual(lista, 0) == 1)
+        return caminhoVirtual(lista, portaVirtual);
+
+    int r = lib.IniciaPorta(latin1(portaUsb));
+    if (r > 0)
+        return r;
+    m_session.host().setBusyCursor(true);
+    lib.UpdateUsbDevice(QByteArray(kDispositivoUsb));
+    m_session.host().setBusyCursor(false);
+    r = lib.IniciaPorta(latin1(portaUsb));
+    if (r > 0)
+        return r;
+    m_session.serialVirtual = false;
+    lista = espacos(kTamanhoLista);
+    if (lib.FoundSerialVirtual(lista, 0) == 1)
+        return caminhoVirtual(lista, portaVirtual);
+    return r;
+}
+
+void Conexao::concluirSucesso()
+{
+    m_session.library().SetPaperWidth(76);
+    m_session.portaAberta = true;
+}
+
+quint8 Conexao::consultarConjuntoComandos(Session &session, int restaurar)
+{
+    PrinterLibrary &lib = session.library();
+    lib.ConfigFlowControl(0);
+    QByteArray resposta(1, char(0x20));
+    const int enviado = lib.ComandoTX(QByteArray("\x1D\xF9\x43\x00", 4));
+    session.host().wait(10);
+    if (enviado == 1)
+        lib.ComandoRX(resposta, 1);
+    lib.ConfigFlowControl(restaurar);
+    return quint8(resposta[0]);
+}
+
+Conexao::Deteccao Conexao::detectar(const QString &flowControl)
+{
+    Deteccao d;
+    const int restaurar = m_session.serialVirtual ? 2 : codigoFlowControl(flowControl);
+    d.modoNativo = consultarConjuntoComandos(m_session, restaurar) == 0x00;
+    m_session.modoNativo = d.modoNativo;
+
+    QByteArray codigo = espacos(10);
+    m_session.library().GetProductCode(codigo, 10);
+    if (m_session.serialVirtual)
+        codigo = QByteArray("RX-7300 TH");
+    d.codigoProduto = codigo;
+    d.rx7300 = codigoRX7300(codigo);
+    m_session.modeloImpressora = d.rx7300 ? 6 : 5;
+    return d;
+}

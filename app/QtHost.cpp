@@ -1,0 +1,100 @@
+#include "QtHost.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QThread>
+
+namespace {
+
+QMessageBox::Icon icone(Host::BoxType tipo)
+{
+    switch (tipo) {
+    case Host::Warning: return QMessageBox::Warning;
+    case Host::Error: return QMessageBox::Critical;
+    case Host::Information: return QMessageBox::Information;
+    case Host::Confirmation: return QMessageBox::Question;
+    case Host::Plain: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// "Text files (*.txt)|*.txt|All (*.*)|*.*" -> "Text files (*.txt);;All (*.*)": the description of
+// each pair, with its pattern added when the description does not show it.
+QString filtroQt(const QString &filtro)
+{
+    if (!filtro.contains(u'|'))
+        return filtro;
+    const QStringList partes = filtro.split(u'|');
+    QStringList saida;
+    for (qsizetype i = 0; i + 1 < partes.size(); i += 2) {
+        QString descricao = partes[i];
+        const QString padroes = QString(partes[i + 1]).replace(u';', u' ');
+        if (!descricao.contains(u'('))
+            descricao += QStringLiteral(" (") + padroes + u')';
+        else if (!descricao.contains(padroes))
+            descricao = descricao.left(descricao.indexOf(u'(')) + u'(' + padroes + u')';
+        saida << descricao;
+    }
+    return saida.join(QStringLiteral(";;"));
+}
+
+} // namespace
+
+int QtHost::showBox(const Box &box)
+{
+    QMessageBox m(icone(box.type), box.caption, box.text,
+                  QMessageBox::StandardButtons(box.buttons), QApplication::activeWindow());
+    if (!box.fontFamily.isEmpty() || box.fontPointSize > 0) {
+        QFont f = m.font();
+        if (!box.fontFamily.isEmpty())
+            f.setFamilies({box.fontFamily, f.family()});
+        if (box.fontPointSize > 0)
+            f.setPointSize(box.fontPointSize);
+        m.setFont(f);
+    }
+    // Button captions, in the order of the buttons' bits.
+    int i = 0;
+    for (quint32 bit = 1; bit != 0; bit <<= 1) {
+        if (!(quint32(box.buttons) & bit))
+            continue;
+        if (i < box.buttonTexts.size() && !box.buttonTexts[i].isEmpty())
+            if (QAbstractButton *b = m.button(QMessageBox::StandardButton(bit)))
+                b->setText(box.buttonTexts[i]);
+        ++i;
+    }
+    return m.exec();
+}
+
+void QtHost::wait(int ms)
+{
+    if (ms <= 0)
+        return;
+    if (QThread::currentThread() != qApp->thread()) {
+        QThread::msleep(ulong(ms));
+        return;
+    }
+    QDeadlineTimer prazo(ms);
+    while (!prazo.hasExpired()) {
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, int(prazo.remainingTime()));
+        QThread::msleep(1);
+    }
+}
+
+QString QtHost::openFileName(QWidget *parent, const QString &caption, const QString &directory,
+                             const QString &filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, directory, filtroQt(filter));
+}
+
+void QtHost::setBusyCursor(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+}

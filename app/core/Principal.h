@@ -1,0 +1,27 @@
+#pragma once
+
+// What a page may ask of the main window. The main window implements it; the pages hold a
+// pointer handed to them when the main window builds them.
+class Principal
+{
+public:
+    virtual ~Principal() = default;
+
+    // The connect routine: opens the port of the chosen interface, detects the model and
+    // adapts the pages. True when the port opened.
+    virtual bool abrirConexao(bool mostrarErros, bool pularDeteccao) = 0;
+    // The not-connected look: only the configuration tab usable.
+    virtual void estadoDesconectado() = 0;
+    // Shows or hides the status-bar indicator (icon and text together).
+    virtual void mostrarIndicador(bool visivel) = 0;
+    virtual void repintar() = 0;
+    // Opens the wired (false) or wireless (true) network dialog: focus when it is already
+    // visible, otherwise shown modally.
+    virtual void abrirDialogoRede(bool semFio) = 0;
+    // Enables or disables the log reading of the status page (text box and "Get log").
+    virtual void habilitarLeituraLog(bool habilitar) = 0;
+    // The post-command status check that writes the printer's state into the indicator.
+    virtual void verificarStatus() = 0;
+    // The busy check start that follows the Zigbee Apply.
+    virtual void iniciarVerificacaoBusy() = 0;
+};

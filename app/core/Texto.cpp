@@ -1,0 +1,135 @@
+#include "Texto.h"
+
+namespace {
+
+// Latin-1 letters the conversion keeps (code points C0-FC less the listed gaps).
+bool letraConvertida(int cp)
+{
+    if (cp < 0xC0 || cp > 0xFC)
+        return false;
+    switch (cp) {
+    case 0xC5: case 0xC6: case 0xD0: case 0xD7: case 0xD8: case 0xDD: case 0xDE: case 0xDF:
+    case 0xE5: case 0xE6: case 0xF0: case 0xF7: case 0xF8:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// Value of a run of decimal digits; anything above 255 is reported as 256.
+int valorParte(QStringView parte)
+{
+    int v = 0;
+    for (QChar c : parte) {
+        v = v * 10 + (c.unicode() - '0');
+        if (v > 255)
+            return 256;
+    }
+    return v;
+}
+
+} // namespace
+
+QByteArray converterUtf8(const QByteArray &utf8)
+{
+    QByteArray out;
+    out.reserve(utf8.size());
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const auto b = quint8(utf8[i]);
+        if (b != 0xC3) {
+            out.append(char(b));
+            continue;
+        }
+        if (i + 1 >= utf8.size())
+            break; // a lead byte at the very end is dropped
+        const int cp = 0xC0 + (quint8(utf8[i + 1]) & 0x3F);
+        if (letraConvertida(cp))
+            out.append(char(cp));
+        ++i;
+    }
+    return out;
+}
+
+QByteArray converterUtf8(const QString &texto)
+{
+    return converterUtf8(texto.toUtf8());
+}
+
+bool IsValidIpText(const QString &texto)
+{
+    const qsizetype n = texto.size();
+    qsizetype pontos[3];
+    int k = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = texto[i];
+        if (c == u'.') {
+            if (k == 3)
+                return false;
+            pontos[k++] = i + 1; // 1-based positions
+        } else if (c < u'0' || c > u'9') {
+            return false;
+        }
+    }
+    if (k != 3)
+        return false;
+    const qsizetype p1 = pontos[0], p2 = pontos[1], p3 = pontos[2];
+    if (p1 < 2 || p1 > 4)
+        return false;
+    if (p2 < p1 + 2 || p2 > p1 + 4)
+        return false;
+    if (p3 < p2 + 2 || p3 > p2 + 4)
+        return false;
+    if (n == p3)
+        return false;
+
+    const QStringView v(texto);
+    const QStringView partes[4] = {v.mid(0, p1 - 1), v.mid(p1, p2 - p1 - 1),
+                                   v.mid(p2, p3 - p2 - 1), v.mid(p3)};
+    for (int i = 0; i < 4; ++i) {
+        const int valor = valorParte(partes[i]);
+        if (valor > 255)
+            return false;
+        const bool zeroInicial = partes[i].startsWith(u'0');
+        if (i == 0 && zeroInicial)
+            return false;
+        if (i > 0 && zeroInicial && valor != 0)
+            return false;
+    }
+    return true;
+}
+
+std::optional<int> numeroPorta(const QString &nome)
+{
+    if (nome.size() < 4 || nome.left(3).toUpper() != QLatin1String("COM"))
+        return std::nullopt;
+    const QStringView resto = QStringView(nome).mid(3);
+    for (QChar c : resto)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    bool ok = false;
+    const int numero = resto.toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return numero;
+}
+
+bool portaValida(const QString &nome)
+{
+    return numeroPorta(nome).has_value();
+}
+
+QStringList linhasDaLista(const QByteArray &lista)
+{
+    QByteArray texto = lista;
+    const qsizetype nul = texto.indexOf('\0');
+    if (nul >= 0)
+        texto.truncate(nul);
+    QStringList nomes;
+    qsizetype inicio = 0;
+    for (qsizetype fim; (fim = texto.indexOf("\r\n", inicio)) >= 0; inicio = fim + 2) {
+        const QByteArray linha = texto.mid(inicio, fim - inicio);
+        if (!linha.trimmed().isEmpty())
+            nomes << QString::fromLatin1(linha);
+    }
+    return nomes;
+}
