@@ -1,5 +1,7 @@
 #pragma once
 
+class Monitor;
+
 // What a page may ask of the main window. The main window implements it; the pages hold a
 // pointer handed to them when the main window builds them.
 class Principal
@@ -24,4 +26,10 @@ public:
     virtual void verificarStatus() = 0;
     // The busy check start that follows the Zigbee Apply.
     virtual void iniciarVerificacaoBusy() = 0;
+    // The status worker (ThreadStatus2) and the window's flag that follows it (statusAtivo).
+    virtual Monitor &threadStatus() = 0;
+    virtual bool statusLigado() const = 0;
+    virtual void definirStatusAtivo(bool ativo) = 0;
+    // The drawer-status worker (ThreadStatusGaveta), switched by the additional-commands page.
+    virtual Monitor &threadStatusGaveta() = 0;
 };
