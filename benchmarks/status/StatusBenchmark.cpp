@@ -189,9 +189,10 @@ int main(int argc, char **argv)
         }
         std::sort(us.begin(), us.end());
         auto pct = [&](double p) { return us[size_t(p * double(us.size() - 1))]; };
+        const auto under100 = std::count_if(us.begin(), us.end(), [](double v) { return v < 100.0; });
         std::printf("\nverificarStatus without its 300 ms wait, %d iterations over loopback: median %.1f us "
-                    "(p10 %.1f us, p90 %.1f us, max %.1f us); indicator %s\n",
-                    iterations, pct(0.5), pct(0.1), pct(0.9), us.back(),
+                    "(p10 %.1f us, p90 %.1f us, max %.1f us, %.0f%% under 100 us); indicator %s\n",
+                    iterations, pct(0.5), pct(0.1), pct(0.9), us.back(), 100.0 * double(under100) / double(us.size()),
                     w.Label1->isHidden() ? "hidden" : qPrintable("\"" + w.Label1->text() + "\""));
         if (host.boxes)
             rc = 1;
