@@ -78,6 +78,7 @@ public:
     void habilitarLeituraLog(bool habilitar) override;
     void verificarStatus() override;
     void iniciarVerificacaoBusy() override;
+    bool interfaceParalela() const override;
 
     void detectarModelo();
     void aplicarMarca();

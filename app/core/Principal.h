@@ -24,4 +24,6 @@ public:
     virtual void verificarStatus() = 0;
     // The busy check start that follows the Zigbee Apply.
     virtual void iniciarVerificacaoBusy() = 0;
+    // The parallel interface is the chosen communication interface (the cuts wait for it).
+    virtual bool interfaceParalela() const = 0;
 };

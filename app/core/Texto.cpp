@@ -133,3 +133,23 @@ QStringList linhasDaLista(const QByteArray &lista)
     }
     return nomes;
 }
+
+QString filtroQt(const QString &filtro)
+{
+    const QStringList partes = filtro.split(u'|');
+    QStringList filtros;
+    for (qsizetype i = 0; i < partes.size(); i += 2) {
+        const QString descricao = partes.at(i).trimmed();
+        const QString padroes = i + 1 < partes.size()
+                                    ? partes.at(i + 1).split(u';', Qt::SkipEmptyParts).join(u' ').trimmed()
+                                    : QString();
+        if (padroes.isEmpty() || descricao.contains(u'(' + padroes + u')'))
+            filtros << descricao;
+        else if (descricao.isEmpty())
+            filtros << u'(' + padroes + u')';
+        else
+            filtros << descricao + QStringLiteral(" (") + padroes + u')';
+    }
+    filtros.removeAll(QString());
+    return filtros.join(QStringLiteral(";;"));
+}

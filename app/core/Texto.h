@@ -26,3 +26,9 @@ bool portaValida(const QString &nome);
 // lines, and whatever follows the last line end (the unused room of the buffer, or a
 // terminating NUL), are not names.
 QStringList linhasDaLista(const QByteArray &lista);
+
+// An open-file dialog filter written as "description|patterns|description|patterns..."
+// in Qt's form "description (patterns);;...". A description that already shows its
+// patterns in parentheses is kept as it is; several patterns separated by ";" become a
+// blank-separated list.
+QString filtroQt(const QString &filtro);
