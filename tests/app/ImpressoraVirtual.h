@@ -1,0 +1,131 @@
+#pragma once
+
+// The utility against the virtual printer, through the real printer library: the printer
+// runs as its own process on a free loopback port and on a pseudo-terminal, and writes
+// each cut of paper as a picture into the test's folder.
+#include "LanguageTable.h"
+#include "LibraryPrinter.h"
+#include "QtImpressao.h"
+#include "RecordingHost.h"
+#include "Session.h"
+#include "TfrmConfiguracao.h"
+#include "TformPrincipal.h"
+
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+class IntegracaoTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_pasta.isValid());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        m_impressora.setProcessEnvironment(env);
+        m_impressora.setProcessChannelMode(QProcess::SeparateChannels);
+        m_impressora.start(QStringLiteral(VARNHOLT_VIRTUAL_PRINTER),
+                           {"--tcp", "127.0.0.1:0", "--pty", "--model", "RX-7300", "--out",
+                            m_pasta.filePath("papel")});
+        ASSERT_TRUE(m_impressora.waitForStarted(5000));
+
+        QString tcp, pty;
+        QByteArray saida;
+        while (!saida.contains("\nready ") && !saida.startsWith("ready ")) {
+            ASSERT_TRUE(m_impressora.waitForReadyRead(10000)) << "virtual printer did not start: "
+                                                               << m_impressora.readAllStandardError().toStdString();
+            saida += m_impressora.readAllStandardOutput();
+        }
+        m_saida = saida;
+        for (const QString &linha : QString::fromLocal8Bit(saida).split(u'\n')) {
+            if (linha.startsWith("listening tcp "))
+                tcp = linha.mid(14).trimmed();
+            else if (linha.startsWith("listening pty "))
+                pty = linha.mid(14).trimmed();
+        }
+        ASSERT_TRUE(tcp.startsWith("127.0.0.1:")) << saida.toStdString();
+        ASSERT_FALSE(pty.isEmpty()) << saida.toStdString();
+
+        const QString config = m_pasta.filePath("printers.conf");
+        QFile f(config);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QString("usb = %1\ncom.9 = %2\n").arg(tcp, pty).toLocal8Bit());
+        f.close();
+        qputenv("VARNHOLT_PRINTERS_CONFIG", config.toLocal8Bit());
+
+        m_anterior = QDir::currentPath();
+        QDir::setCurrent(m_pasta.path());
+        LanguageTable::instance().reset();
+        m_session = std::make_unique<Session>(m_lib, m_host);
+        m_janela = std::make_unique<TformPrincipal>(*m_session);
+        m_janela->show();
+        m_host.clear();
+    }
+
+    void TearDown() override
+    {
+        m_janela.reset();
+        m_lib.FechaPorta();
+        qunsetenv("VARNHOLT_PRINTERS_CONFIG");
+        QDir::setCurrent(m_anterior);
+        m_impressora.terminate();
+        if (!m_impressora.waitForFinished(5000))
+            m_impressora.kill();
+    }
+
+    void esperarConectado()
+    {
+        TformPrincipal &w = *m_janela;
+        EXPECT_TRUE(m_host.boxes.isEmpty()) << m_host.boxTexts().join(" | ").toStdString();
+        EXPECT_TRUE(m_session->portaAberta);
+        for (QPushButton *aba : {static_cast<QPushButton *>(w.btoTabImpressao), static_cast<QPushButton *>(w.btoBitmap),
+                                 static_cast<QPushButton *>(w.btoTabCodigoBarra),
+                                 static_cast<QPushButton *>(w.btoTabConfiguracao),
+                                 static_cast<QPushButton *>(w.btoTabInfo), static_cast<QPushButton *>(w.btoTabOutros)})
+            EXPECT_TRUE(aba->isEnabled()) << aba->objectName().toStdString();
+        EXPECT_FALSE(w.LB_PrinterID->isHidden());
+        EXPECT_EQ(w.LB_PrinterID->text(), "RX7300");
+        EXPECT_EQ(m_session->modeloImpressora, 6);
+        EXPECT_EQ(w.frmConfiguracao1->cmbLargura->count(), 7);
+        EXPECT_FALSE(w.frmConfiguracao1->GroupPrinting->isHidden());
+    }
+
+    // The next piece of paper the printer cut: the path of its picture, or an empty text
+    // when none came within ten seconds.
+    QString esperarPapel()
+    {
+        QDeadlineTimer prazo(10000);
+        for (;;) {
+            const qsizetype i = m_saida.indexOf("rendered ");
+            const qsizetype fim = i < 0 ? -1 : m_saida.indexOf('\n', i);
+            if (fim >= 0) {
+                const QString caminho = QString::fromLocal8Bit(m_saida.mid(i + 9, fim - i - 9)).trimmed();
+                m_saida.remove(0, fim + 1);
+                return caminho;
+            }
+            if (prazo.hasExpired() || !m_impressora.waitForReadyRead(int(prazo.remainingTime())))
+                return {};
+            m_saida += m_impressora.readAllStandardOutput();
+        }
+    }
+
+    QTemporaryDir m_pasta;
+    QString m_anterior;
+    QProcess m_impressora;
+    QByteArray m_saida; // what the printer wrote on its standard output and no wait has used yet
+    LibraryPrinter m_lib;
+    RecordingHost m_host;
+    std::unique_ptr<Session> m_session;
+    std::unique_ptr<TformPrincipal> m_janela;
+};
