@@ -1,5 +1,6 @@
 #include "Conexao.h"
 
+#include "CommandSend.h"
 #include "Host.h"
 #include "PrinterLibrary.h"
 #include "Session.h"
@@ -123,25 +124,11 @@ void Conexao::concluirSucesso()
     m_session.portaAberta = true;
 }
 
-quint8 Conexao::consultarConjuntoComandos(Session &session, int restaurar)
-{
-    PrinterLibrary &lib = session.library();
-    lib.ConfigFlowControl(0);
-    QByteArray resposta(1, char(0x20));
-    const int enviado = lib.ComandoTX(QByteArray("\x1D\xF9\x43\x00", 4));
-    session.host().wait(10);
-    if (enviado == 1)
-        lib.ComandoRX(resposta, 1);
-    lib.ConfigFlowControl(restaurar);
-    return quint8(resposta[0]);
-}
-
 Conexao::Deteccao Conexao::detectar(const QString &flowControl)
 {
     Deteccao d;
-    const int restaurar = m_session.serialVirtual ? 2 : codigoFlowControl(flowControl);
-    d.modoNativo = consultarConjuntoComandos(m_session, restaurar) == 0x00;
-    m_session.modoNativo = d.modoNativo;
+    d.modoNativo = CommandSend::detectNativeMode(m_session.library(), m_session.host(), m_session.serialVirtual,
+                                                 flowControl, m_session.modoNativo);
 
     QByteArray codigo = espacos(10);
     m_session.library().GetProductCode(codigo, 10);

@@ -76,10 +76,6 @@ public:
     // The command-set query and the product code; sets the session's native-mode flag.
     Deteccao detectar(const QString &flowControl);
 
-    // Query command set (1D F9 43 00): flow control 0 around the exchange, then `restaurar`.
-    // Returns the reply byte; 0x20 when nothing came back.
-    static quint8 consultarConjuntoComandos(Session &session, int restaurar);
-
 private:
     int abrirUsb(const QString &portaUsb, QString *portaVirtual);
     int caminhoVirtual(const QByteArray &lista, QString *portaVirtual);

@@ -1,5 +1,7 @@
 #include "QtHost.h"
 
+#include "Monitor.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -77,6 +79,8 @@ void QtHost::wait(int ms)
         QThread::msleep(ulong(ms));
         return;
     }
+    // The window keeps painting, but no worker step starts before the wait is over.
+    Monitor::Exclusive semPassos;
     QDeadlineTimer prazo(ms);
     while (!prazo.hasExpired()) {
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, int(prazo.remainingTime()));

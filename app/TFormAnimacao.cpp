@@ -1,12 +1,19 @@
 #include "TFormAnimacao.h"
 
+#include "LanguageTable.h"
+
+#include <QEventLoop>
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
+#include <QWindow>
 
-TFormAnimacao::TFormAnimacao(QWidget *parent)
-    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint)
+TFormAnimacao::TFormAnimacao(QWidget *principal)
+    : QWidget(nullptr, Qt::Dialog | Qt::FramelessWindowHint)
+    , m_principal(principal)
 {
     setObjectName(QStringLiteral("FormAnimacao"));
     setFixedSize(333, 78);
@@ -43,4 +50,81 @@ TFormAnimacao::TFormAnimacao(QWidget *parent)
     TimerProgress = new QTimer(this);
     TimerProgress->setObjectName(QStringLiteral("TimerProgress"));
     TimerProgress->setInterval(1);
+    connect(TimerProgress, &QTimer::timeout, this, &TFormAnimacao::TimerProgressTimer);
+}
+
+void TFormAnimacao::traduzirLegenda()
+{
+    Label12->setText(translate(QStringLiteral("Wait")) + QStringLiteral("..."));
+}
+
+int TFormAnimacao::intervalo() const
+{
+    return TimerProgress->interval();
+}
+
+void TFormAnimacao::definirIntervalo(int ms)
+{
+    TimerProgress->setInterval(ms);
+}
+
+void TFormAnimacao::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (m_principal) {
+        QRect r = frameGeometry();
+        r.moveCenter(m_principal->frameGeometry().center());
+        move(r.topLeft());
+        if (windowHandle() && m_principal->windowHandle())
+            windowHandle()->setTransientParent(m_principal->windowHandle());
+    }
+    traduzirLegenda();
+    TimerProgress->start();
+    if (m_principal)
+        m_principal->setEnabled(false);
+}
+
+void TFormAnimacao::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    TimerProgress->stop();
+    traduzirLegenda();
+    rbProgress->setValue(0);
+    if (m_principal)
+        m_principal->setEnabled(true);
+    emit fechada();
+}
+
+void TFormAnimacao::TimerProgressTimer()
+{
+    traduzirLegenda();
+    rbProgress->setValue(qMin(rbProgress->value() + 2, rbProgress->maximum()));
+    if (rbProgress->value() >= 100) {
+        TimerProgress->stop();
+        close();
+    }
+}
+
+void TFormAnimacao::ProgressPosicao(int posicao)
+{
+    traduzirLegenda();
+    rbProgress->setValue(qBound(rbProgress->minimum(), posicao, rbProgress->maximum()));
+    if (posicao == 100)
+        close();
+}
+
+void TFormAnimacao::mostrarModal()
+{
+    QEventLoop laco;
+    connect(this, &TFormAnimacao::fechada, &laco, &QEventLoop::quit);
+    const Qt::WindowModality anterior = windowModality();
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    if (isVisible())
+        laco.exec();
+    setWindowModality(anterior);
 }

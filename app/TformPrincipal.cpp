@@ -2,8 +2,11 @@
 
 #include "Host.h"
 #include "LanguageTable.h"
+#include "CommandSend.h"
 #include "Mensagem.h"
+#include "Monitor.h"
 #include "PrinterLibrary.h"
+#include "PrinterStatus.h"
 #include "Session.h"
 #include "Shape.h"
 #include "Texto.h"
@@ -175,6 +178,7 @@ void TformPrincipal::montarJanela()
     }
     frmConfiguracao1->ligar(&m_session, this);
     frmImpressao1->ligar(&m_session, this);
+    frmInfo1->ligar(&m_session, this);
     // The Zigbee choice is not offered by this window.
     frmConfiguracao1->rdbZigbee->setEnabled(false);
 
@@ -403,6 +407,10 @@ void TformPrincipal::FormClose()
         porta->setEditText(portaInicial);
     salvarConfiguracoes();
     salvarIdioma();
+    // No worker reads the printer once its port is closed.
+    for (Monitor *m : {ThreadStatus2, ThreadStatusGaveta, ThreadVerificaBusy})
+        if (m)
+            m->suspend();
     if (m_session.library().FechaPorta() == 0)
         caixaErro(m_session.host(), translate(QStringLiteral("Error on close port")));
 }
@@ -439,6 +447,8 @@ QWidget *TformPrincipal::paginaNaFrente() const
 
 void TformPrincipal::trocarPagina(GradientButton *botao, QWidget *pagina)
 {
+    if (pagina != frmInfo1 && !frmInfo1->isHidden())
+        frmInfo1->FrameExit();
     for (GradientButton *b : botoesDePagina()) {
         if (b == botao)
             botaoAtivo(b);
@@ -527,17 +537,45 @@ void TformPrincipal::btoKanjiClick()
 
 void TformPrincipal::pararMonitores()
 {
-    // Stops the status monitoring and the busy check; they start with the monitors.
+    m_session.host().setBusyCursor(true);
+    if (frmInfo1->btoStatusAtualizar->text() == translate(QStringLiteral("Deactivate")))
+        frmInfo1->btoStatusAtualizar->click();
+    if (ThreadVerificaBusy && ThreadVerificaBusy->isRunning())
+        ThreadVerificaBusy->suspend();
+    m_session.host().setBusyCursor(false);
 }
 
 void TformPrincipal::gambiInfo()
 {
-    // Resets the status page and starts its monitoring; comes with the status monitoring.
+    TfrmInfo *p = frmInfo1;
+    p->btoStatusAtualizar->setText(translate(QStringLiteral("Activate")));
+    p->lblInfoErros->hide();
+    statusAtivo = false;
+    p->lblLigadoDesligado->setText(translate(QStringLiteral("off")));
+    for (Shape *forma : p->formas())
+        forma->setBrushColor(TfrmInfo::IdleShapeColor);
+    const std::pair<QLabel *, const char *> rotulos[] = {
+        {p->lblOnlineOffline, "Off-Line"},           {p->lblPapelOkInterferenciaFimSem, "Without paper"},
+        {p->lblTampaOkAberta, "Opened cover"},       {p->lblTemperaturaNormalAlta, "High temperature"},
+        {p->lblGuilhotinaOkErro, "Cutter error"},
+    };
+    for (const auto &[rotulo, chave] : rotulos) {
+        rotulo->setText(translate(QLatin1String(chave)));
+        QPalette pal = rotulo->palette();
+        pal.setColor(QPalette::WindowText, TfrmInfo::IdleLabelColor);
+        rotulo->setPalette(pal);
+    }
+    p->btoStatusAtualizar->click();
 }
 
 void TformPrincipal::criarMonitores()
 {
-    // Creates the status and drawer monitors, suspended; comes with the monitors.
+    ThreadStatus2 = new Monitor(QStringLiteral("ThreadStatus2"), 1000, [this] { lerStatusImpressora(); }, this);
+    // On a network link the printer is read every other second: the extra second is rested
+    // before each read, as part of the worker's sleep rather than a wait inside the step, so
+    // the window keeps taking input meanwhile.
+    ThreadStatus2->setPauseBefore([this] { return parametrosConexao().tipo == TipoInterface::Rede ? 1000 : 0; });
+    ThreadStatusGaveta = new Monitor(QStringLiteral("ThreadStatusGaveta"), 500, [this] { lerStatusGaveta(); }, this);
 }
 
 void TformPrincipal::carregarConfiguracoes()
@@ -571,15 +609,96 @@ void TformPrincipal::consultarConjuntoComandosKanji()
     // Enables the kanji Apply from the printer's command set; comes with the kanji settings.
 }
 
+// ----- printer state: post-command check, busy check, worker steps -----
+
 void TformPrincipal::verificarStatus()
 {
-    // Writes the printer's state into the indicator; comes with the status monitoring.
+    const PrinterStatus::PostCommand r = PrinterStatus::postCommandCheck(m_session.library(), m_session.host());
+    if (r.showIndicator())
+        Label1->setText(translate(r.textKey));
+    mostrarIndicador(r.showIndicator());
+}
+
+int TformPrincipal::verificaBusy()
+{
+    const PrinterStatus::BusyCheck b = PrinterStatus::checkBusy(m_session.library(), m_session.host());
+    if (b.showIndicator())
+        Label1->setText(translate(b.textKey));
+    mostrarIndicador(b.showIndicator());
+
+    const bool pronto = b.enableCommandPages();
+    if (pronto)
+        frmConfiguracao1->kanjiSuportado = b.kanjiSupported;
+    btoKanji->setEnabled(pronto && b.kanjiSupported);
+    for (GradientButton *aba : {btoTabOutros, btoTabCodigoBarra, btoBitmap, btoTabImpressao})
+        aba->setEnabled(pronto);
+    TfrmConfiguracao *c = frmConfiguracao1;
+    for (QWidget *grupo : {static_cast<QWidget *>(c->GroupPrinting), static_cast<QWidget *>(c->gbPartialCutAdjust),
+                           static_cast<QWidget *>(c->GroupFirmware), static_cast<QWidget *>(frmInfo1->GroupBox1)})
+        grupo->setEnabled(pronto);
+    btoTabInfo->setEnabled(b.enableStatusTab());
+    return b.result;
 }
 
 void TformPrincipal::iniciarVerificacaoBusy()
 {
-    // Checks whether the printer is ready and keeps checking while it is not; comes with
-    // the monitors.
+    m_session.host().setBusyCursor(true);
+    const int r = verificaBusy();
+    if (r == PrinterStatus::BusyCheck::Ready) {
+        const bool kanji = CommandSend::queryKanjiSupport(m_session.library(), m_session.host());
+        frmConfiguracao1->kanjiSuportado = kanji;
+        btoKanji->setEnabled(kanji);
+        if (ThreadVerificaBusy && ThreadVerificaBusy->isRunning())
+            ThreadVerificaBusy->suspend();
+    } else if (r == PrinterStatus::BusyCheck::PrinterError) {
+        if (!ThreadVerificaBusy)
+            ThreadVerificaBusy = new Monitor(QStringLiteral("ThreadVerificaBusy"), 500, [this] { verificaBusy(); }, this);
+        ThreadVerificaBusy->resume();
+    }
+    m_session.host().setBusyCursor(false);
+}
+
+void TformPrincipal::lerStatusImpressora()
+{
+    const TfrmConfiguracao *c = frmConfiguracao1;
+    // The rest before a read on a network link is the worker's (criarMonitores).
+    const PrinterStatus::Interface interface =
+        c->rdbParalela->isChecked() ? PrinterStatus::Interface::Parallel : PrinterStatus::Interface::Other;
+    const PrinterStatus::StatusPage leitura =
+        PrinterStatus::readStatusPage(m_session.library(), m_session.host(), interface);
+    frmInfo1->mostrarStatus(leitura);
+    if (!leitura.answered) {
+        repintar();
+        m_session.host().wait(100);
+        repintar();
+    }
+}
+
+void TformPrincipal::lerStatusGaveta()
+{
+    const int r = PrinterStatus::readDrawer(m_session.library());
+    frmOutros1->LB_DrawerStatus->setText(translate(PrinterStatus::drawerTextKey(r, frmOutros1->OP_PinOpen->isChecked())));
+    frmOutros1->lblGavetaStatus->setText(translate(PrinterStatus::drawerTextKey(r, frmOutros1->rbPinOpen->isChecked())));
+}
+
+Monitor &TformPrincipal::threadStatus()
+{
+    return *ThreadStatus2;
+}
+
+bool TformPrincipal::statusLigado() const
+{
+    return statusAtivo;
+}
+
+void TformPrincipal::definirStatusAtivo(bool ativo)
+{
+    statusAtivo = ativo;
+}
+
+Monitor &TformPrincipal::threadStatusGaveta()
+{
+    return *ThreadStatusGaveta;
 }
 
 // ----- services for the pages -----

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+class Monitor;
 class QFrame;
 class QLabel;
 class Session;
@@ -57,6 +58,20 @@ public:
     int idioma = 0;
     QString portaInicial;
 
+    // The polling workers: status page (1000 ms, 1000 ms more on a network link) and
+    // drawer status (500 ms), created suspended at start-up; the busy check (500 ms),
+    // created by the first busy check that finds a printer error.
+    Monitor *ThreadStatus2 = nullptr;
+    Monitor *ThreadStatusGaveta = nullptr;
+    Monitor *ThreadVerificaBusy = nullptr;
+
+    // Printer-state check: 1 ready, 0 printer error, -1 no answer. Writes the indicator and
+    // enables or disables the command pages and groups.
+    int verificaBusy();
+    // Worker steps: the status page's indicators, the drawer status texts.
+    void lerStatusImpressora();
+    void lerStatusGaveta();
+
     // The program's version as major.minor.release.
     static QString versaoPrograma();
 
@@ -79,6 +94,10 @@ public:
     void verificarStatus() override;
     void iniciarVerificacaoBusy() override;
     bool interfaceParalela() const override;
+    Monitor &threadStatus() override;
+    bool statusLigado() const override;
+    void definirStatusAtivo(bool ativo) override;
+    Monitor &threadStatusGaveta() override;
 
     void detectarModelo();
     void aplicarMarca();
@@ -146,11 +165,13 @@ private:
     template<typename F> void comAmpulheta(F acao);
     QList<GradientButton *> botoesDePagina() const;
 
-    // Routines that belong to the background monitors, the settings store and the logo
-    // slots; they are called where they run and do their work once those are in place.
+    // Stops the status monitoring and the busy check before a page switch.
     void pararMonitores();
+    // Resets the status page to grey and starts its monitoring.
     void gambiInfo();
     void criarMonitores();
+    // Routines that belong to the settings store and the logo slots; they are called where
+    // they run and do their work once those are in place.
     void carregarConfiguracoes();
     void salvarConfiguracoes();
     void salvarIdioma();

@@ -1,5 +1,7 @@
 #pragma once
 
+class Monitor;
+
 // What a page may ask of the main window. The main window implements it; the pages hold a
 // pointer handed to them when the main window builds them.
 class Principal
@@ -26,4 +28,10 @@ public:
     virtual void iniciarVerificacaoBusy() = 0;
     // The parallel interface is the chosen communication interface (the cuts wait for it).
     virtual bool interfaceParalela() const = 0;
+    // The status worker (ThreadStatus2) and the window's flag that follows it (statusAtivo).
+    virtual Monitor &threadStatus() = 0;
+    virtual bool statusLigado() const = 0;
+    virtual void definirStatusAtivo(bool ativo) = 0;
+    // The drawer-status worker (ThreadStatusGaveta), switched by the additional-commands page.
+    virtual Monitor &threadStatusGaveta() = 0;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NativeModeFlag.h"
+
 class PrinterLibrary;
 class Host;
 
@@ -20,9 +22,10 @@ public:
     bool serialVirtual = false;
     // The last connect opened the port.
     bool portaAberta = false;
-    // The printer runs its native command set ("ESC/Vexa"); set after every connect from
-    // the command-set query, changed by the command-set Apply.
-    bool modoNativo = false;
+    // The printer runs its native command set ("ESC/Vexa"): the run's only such flag. Set
+    // after every connect from the command-set query, changed by the command-set Apply;
+    // the command-set functions take it by reference.
+    NativeModeFlag modoNativo;
 
 private:
     PrinterLibrary &m_library;

@@ -130,6 +130,23 @@ StatusPage readStatusPage(PrinterLibrary &lib, Host &host, Interface iface)
     return decodeStatusPage(read(lib));
 }
 
+int readDrawer(PrinterLibrary &lib)
+{
+    int r = lib.TempCommandSet(0);
+    if (r == 1)
+        r = lib.Le_Status_Gaveta();
+    lib.TempCommandRestore();
+    return r;
+}
+
+QString drawerTextKey(int result, bool pinHighOpen)
+{
+    if (result == 0)
+        return QStringLiteral("Communication error");
+    const bool open = (result == 1) == pinHighOpen;
+    return open ? QStringLiteral("Drawer opened") : QStringLiteral("Drawer closed");
+}
+
 quint32 rgbOf(Shape shape)
 {
     switch (shape) {

@@ -88,6 +88,14 @@ enum class Interface { Other, Parallel, Ethernet };
 // Le_Status first on the parallel interface; 1000 ms wait first on Ethernet; then the read.
 StatusPage readStatusPage(PrinterLibrary &lib, Host &host, Interface iface);
 
+// --- Drawer status (lerStatusGaveta) ---
+// TempCommandSet(0); Le_Status_Gaveta when that returned 1; TempCommandRestore whatever
+// happened. Returns the last result: 0 no answer, 1 sensor pin high, other values pin low.
+int readDrawer(PrinterLibrary &lib);
+// The text key for a drawer read result, when a high pin means an open drawer
+// (pinHighOpen) or a closed one.
+QString drawerTextKey(int result, bool pinHighOpen);
+
 // Colours as 0xRRGGBB.
 quint32 rgbOf(Shape shape);   // red FF0404, green 008800, yellow FBFB00, grey BBBBBB
 quint32 rgbOf(Label label);   // dark 030303, dim 858585

@@ -1,6 +1,13 @@
 #include "TfrmInfo.h"
 
+#include "CommandSend.h"
 #include "ConfigPageLayout.h"
+#include "ConfigReport.h"
+#include "LanguageTable.h"
+#include "Monitor.h"
+#include "Principal.h"
+#include "PrinterStatus.h"
+#include "Session.h"
 #include "Shape.h"
 
 #include <QGroupBox>
@@ -84,22 +91,111 @@ TfrmInfo::TfrmInfo(QWidget *parent)
     connect(btoStatusAtualizar, &QPushButton::clicked, this, &TfrmInfo::btoStatusAtualizarClick);
 }
 
-void TfrmInfo::btoImprimirLogClick()
+void TfrmInfo::ligar(Session *session, Principal *principal)
 {
-    // Reading the event log comes with the status page behaviour.
+    m_session = session;
+    m_principal = principal;
 }
 
-void TfrmInfo::btoImprimirConfigClick()
+QList<::Shape *> TfrmInfo::formas() const
 {
-    // Reading and decoding the print configuration comes with the status page behaviour.
+    return {shpLigadoDesligado, shpOnlineOffline, shpPapelOkInterferenciaFimSem, shpTampaAbertaOk,
+            shpTemperaturaNormalAlta, shpGuilhotinaOkErro};
+}
+
+QList<QLabel *> TfrmInfo::rotulos() const
+{
+    return {lblOnlineOffline, lblPapelOkInterferenciaFimSem, lblTampaOkAberta, lblTemperaturaNormalAlta,
+            lblGuilhotinaOkErro};
+}
+
+namespace {
+
+void pintarRotulo(QLabel *label, const QColor &color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+void aplicar(::Shape *shape, QLabel *label, const PrinterStatus::Indicator &indicator)
+{
+    if (indicator.shape != PrinterStatus::Shape::Unchanged)
+        shape->setBrushColor(QColor::fromRgb(PrinterStatus::rgbOf(indicator.shape)));
+    if (label && indicator.label != PrinterStatus::Label::Unchanged)
+        pintarRotulo(label, QColor::fromRgb(PrinterStatus::rgbOf(indicator.label)));
+}
+
+} // namespace
+
+void TfrmInfo::mostrarStatus(const PrinterStatus::StatusPage &page)
+{
+    aplicar(shpLigadoDesligado, nullptr, page.power);
+    aplicar(shpOnlineOffline, lblOnlineOffline, page.online);
+    aplicar(shpPapelOkInterferenciaFimSem, lblPapelOkInterferenciaFimSem, page.paper);
+    aplicar(shpTampaAbertaOk, lblTampaOkAberta, page.cover);
+    aplicar(shpTemperaturaNormalAlta, lblTemperaturaNormalAlta, page.temperature);
+    aplicar(shpGuilhotinaOkErro, lblGuilhotinaOkErro, page.cutter);
+    if (page.errorLineKey)
+        lblInfoErros->setText(page.errorLineKey->isEmpty() ? QString() : translate(*page.errorLineKey));
+    lblInfoErros->setVisible(page.showErrorLine);
+}
+
+void TfrmInfo::pararMonitoramento()
+{
+    if (m_principal) {
+        m_principal->threadStatus().suspend();
+        m_principal->definirStatusAtivo(false);
+    }
+    btoStatusAtualizar->setText(translate(QStringLiteral("Activate")));
+    lblInfoErros->hide();
+    for (::Shape *shape : formas())
+        shape->setBrushColor(IdleShapeColor);
+    for (QLabel *label : rotulos())
+        pintarRotulo(label, IdleLabelColor);
 }
 
 void TfrmInfo::btoStatusAtualizarClick()
 {
-    // Switching the status monitoring comes with the status page behaviour.
+    if (!m_principal)
+        return;
+    if (!m_principal->statusLigado()) {
+        m_principal->threadStatus().resume();
+        btoStatusAtualizar->setText(translate(QStringLiteral("Deactivate")));
+        m_principal->definirStatusAtivo(true);
+    } else {
+        pararMonitoramento();
+    }
 }
 
 void TfrmInfo::FrameExit()
 {
-    // Stopping the monitoring on leaving comes with the status page behaviour.
+    if (m_principal && m_principal->statusLigado())
+        btoStatusAtualizarClick();
+}
+
+void TfrmInfo::btoImprimirLogClick()
+{
+    if (!m_session)
+        return;
+    if (m_principal && m_principal->statusLigado())
+        pararMonitoramento();
+    const ConfigReport::LogRead log = ConfigReport::readLog(m_session->library(), m_session->host());
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setPlainText(log.lines.join(QLatin1Char('\n')));
+    if (log.refreshStatus() && m_principal)
+        m_principal->verificarStatus();
+}
+
+void TfrmInfo::btoImprimirConfigClick()
+{
+    if (!m_session)
+        return;
+    if (m_principal && m_principal->statusLigado())
+        pararMonitoramento();
+    const QByteArray reply = CommandSend::queryPrintConfiguration(m_session->library(), m_session->host());
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setPlainText(ConfigReport::reportLines(reply).join(QLatin1Char('\n')));
 }

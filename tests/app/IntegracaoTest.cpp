@@ -11,7 +11,7 @@ TEST_F(IntegracaoTest, UsbApplyConnectsToTheVirtualPrinter)
     m_janela->frmConfiguracao1->btoAplicarUSB->click();
     esperarConectado();
     // The printer starts in its native command set.
-    EXPECT_TRUE(m_session->modoNativo);
+    EXPECT_TRUE(m_session->modoNativo.isNative());
 }
 
 TEST_F(IntegracaoTest, SerialApplyConnectsThroughThePseudoTerminal)

@@ -45,7 +45,11 @@ protected:
 
 TEST_F(PrincipalTest, FirstShowLeavesOnlyTheConfigurationPage)
 {
-    criar();
+    // The language Apply of the first show tells the printer and refreshes the status: a
+    // healthy printer keeps the indicator hidden.
+    limpar();
+    m_lib.scriptReply("LeituraStatusEstendido", QByteArray("\x12\x80\x00\x03", 4));
+    criarSemLimpar();
     EXPECT_EQ(abasHabilitadas(), QStringList{"btoTabConfiguracao"});
     EXPECT_EQ(janela().paginaNaFrente(), janela().frmConfiguracao1);
     EXPECT_EQ(janela().btoTabConfiguracao->look().font, QColor(Qt::white));
@@ -124,7 +128,9 @@ TEST_F(PrincipalTest, StartUpAppliesTheLanguageAndTellsThePrinter)
     TfrmConfiguracao *c = janela().frmConfiguracao1;
     EXPECT_EQ(c->cbLanguage->count(), 2);
     EXPECT_EQ(c->cbLanguage->currentText(), "English");
+    // Told, then the status refresh.
     EXPECT_EQ(sequencia(), (QStringList{"FoundSerialVirtual(1)", "TempCommandSet(0)", "ComandoTX 1D FA 30",
+                                        "TempCommandRestore()", "TempCommandSet(0)", "LeituraStatusEstendido()",
                                         "TempCommandRestore()"}));
 
     limpar();
@@ -237,17 +243,21 @@ const CasoConexao kCasosConexao[] = {
      },
      {"FechaPorta()", "ConfiguraModeloImpressora(5)", "ConfiguraModeloImpressora(5)"}, false, {}, nullptr},
     {"Zigbee port name",
-     [](PrincipalTest &, TfrmConfiguracao *c, RecordingPrinterLibrary &) {
+     [](PrincipalTest &, TfrmConfiguracao *c, RecordingPrinterLibrary &lib) {
          c->rdbZigbee->setChecked(true);
          c->cbZigbeePort->setEditText("COM4");
          c->eZigbeeMac2->setText("1A");
          c->eZigbeeMac1->setText("2B");
          c->eZigbeeMac0->setText("3C");
+         // A ready printer for the busy check that follows the connect.
+         lib.scriptReply("LeituraStatusEstendido", QByteArray("\x12\x80\x00\x03", 4));
          c->btZigbeeApply->click();
      },
      QStringList{"FechaPorta()", "ConfiguraModeloImpressora(5)", "ConfiguraTaxaSerial(57600)",
                  "IniciaPorta(ZIGBEE://COM4/1A:2B:3C)"}
-         + kDeteccao71,
+         + kDeteccao71
+         + QStringList{"LeituraStatusEstendido()", "ComandoTX 1D F9 41 00", "ComandoRX(1)",
+                       "ComandoTX 1D F9 41 00", "ComandoRX(1)"},
      true, {}, "RX5500"},
     {"Parallel",
      [](PrincipalTest &, TfrmConfiguracao *c, RecordingPrinterLibrary &) {
@@ -370,14 +380,14 @@ TEST_F(PrincipalTest, NativeModeFlagFollowsTheCommandSetReply)
         if (!r.resposta.isEmpty())
             m_lib.scriptReply("ComandoRX", r.resposta);
         janela().frmConfiguracao1->btoAplicarUSB->click();
-        EXPECT_EQ(m_session->modoNativo, r.nativo) << r.resposta.toHex().toStdString();
+        EXPECT_EQ(m_session->modoNativo.isNative(), r.nativo) << r.resposta.toHex().toStdString();
     }
     // A failed send reads nothing and counts as ESC/POS.
     criar();
-    m_session->modoNativo = true;
+    m_session->modoNativo.set(true);
     m_lib.script("ComandoTX", {0});
     janela().frmConfiguracao1->btoAplicarUSB->click();
-    EXPECT_FALSE(m_session->modoNativo);
+    EXPECT_FALSE(m_session->modoNativo.isNative());
     EXPECT_EQ(m_lib.count("ComandoRX"), 0);
     EXPECT_EQ(m_host.waits, QList<int>{10});
 }

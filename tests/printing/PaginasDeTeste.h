@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Monitor.h"
 #include "Principal.h"
 #include "RecordingHost.h"
 #include "RecordingPrinterLibrary.h"
@@ -41,9 +42,15 @@ public:
     void verificarStatus() override { m_lib.calls.append({QStringLiteral("verificarStatus"), {}, {}}); }
     void iniciarVerificacaoBusy() override {}
     bool interfaceParalela() const override { return paralela; }
+    Monitor &threadStatus() override { return m_status; }
+    bool statusLigado() const override { return false; }
+    void definirStatusAtivo(bool) override {}
+    Monitor &threadStatusGaveta() override { return m_gaveta; }
 
 private:
     RecordingPrinterLibrary &m_lib;
+    Monitor m_status{QStringLiteral("ThreadStatus2"), 1000, [] {}};
+    Monitor m_gaveta{QStringLiteral("ThreadStatusGaveta"), 500, [] {}};
 };
 
 // One page over the recording library and host, handed the session and the test's main

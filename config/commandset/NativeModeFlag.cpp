@@ -1,7 +1,0 @@
-#include "NativeModeFlag.h"
-
-NativeModeFlag &NativeModeFlag::instance()
-{
-    static NativeModeFlag flag;
-    return flag;
-}
