@@ -1,9 +1,9 @@
 // The text page and the print and cut settings against the virtual printer: what the
 // pages send is what the printer prints and keeps.
-#include "ConfigReport.h"
 #include "CommandSend.h"
 #include "ImpressoraVirtual.h"
 #include "TfrmImpressao.h"
+#include "TfrmInfo.h"
 
 #include <QCheckBox>
 #include <QImage>
@@ -107,14 +107,19 @@ TEST_F(ImpressaoIntegracaoTest, AppliedSettingsComeBackInTheConfiguration)
     EXPECT_TRUE(m_host.boxes.isEmpty()) << m_host.boxTexts().join(" | ").toStdString();
     EXPECT_EQ(c->btoAplicarAjusteCorte->text(), "Test");
 
-    // Get config: the query and the report the status page shows.
+    // Get config on the status page shows the intensity decoded.
+    m_janela->btoTabInfo->click();
+    m_janela->frmInfo1->btoImprimirConfig->click();
+    const QStringList relatorio = m_janela->frmInfo1->Memo1->toPlainText().split(u'\n');
+    EXPECT_TRUE(relatorio.contains("Intensity: High")) << relatorio.join(" | ").toStdString();
+    // Width, priority and cut timing are not in the report: the reply itself holds them.
     const QByteArray resposta = CommandSend::queryPrintConfiguration(m_session->library(), m_host);
     ASSERT_EQ(resposta.size(), 34);
-    EXPECT_TRUE(ConfigReport::reportLines(resposta).contains("Intensity: High"))
-        << ConfigReport::reportLines(resposta).join(" | ").toStdString();
+    EXPECT_EQ(quint8(resposta[11]), 3);  // intensity: High
     EXPECT_EQ(quint8(resposta[17]), 5);  // paper width index
     EXPECT_EQ(quint8(resposta[18]), 1);  // priority: quality
     EXPECT_EQ(quint8(resposta[21]), 40); // partial-cut timing
+    m_janela->btoTabConfiguracao->click();
 
     // The cut test prints its pattern with a partial cut.
     c->btoAplicarAjusteCorte->click();
