@@ -20,7 +20,7 @@
 
 using printing::place;
 
-const QString TfrmImpressao::odOpenFileFilter = filtroQt(QString::fromLatin1(TextPrinting::kFileFilter));
+const QString TfrmImpressao::odOpenFileFilter = QString::fromLatin1(TextPrinting::kFileFilter);
 
 TfrmImpressao::TfrmImpressao(QWidget *parent)
     : QFrame(parent)

@@ -24,7 +24,8 @@ public:
     // Hands the page the session and the main window it lives in.
     void ligar(Session *session, Principal *principal);
 
-    // Filter of the text file chooser `odOpenFile`, in the dialog's own form.
+    // Filter of the text file chooser `odOpenFile` ("description|patterns|..."; the host
+    // shows it in the dialog's own form).
     static const QString odOpenFileFilter;
 
     // The memo's printer lines: one per memo line; a line break at the very end does not

@@ -136,20 +136,18 @@ QStringList linhasDaLista(const QByteArray &lista)
 
 QString filtroQt(const QString &filtro)
 {
+    if (!filtro.contains(u'|'))
+        return filtro;
     const QStringList partes = filtro.split(u'|');
-    QStringList filtros;
-    for (qsizetype i = 0; i < partes.size(); i += 2) {
-        const QString descricao = partes.at(i).trimmed();
-        const QString padroes = i + 1 < partes.size()
-                                    ? partes.at(i + 1).split(u';', Qt::SkipEmptyParts).join(u' ').trimmed()
-                                    : QString();
-        if (padroes.isEmpty() || descricao.contains(u'(' + padroes + u')'))
-            filtros << descricao;
-        else if (descricao.isEmpty())
-            filtros << u'(' + padroes + u')';
-        else
-            filtros << descricao + QStringLiteral(" (") + padroes + u')';
+    QStringList saida;
+    for (qsizetype i = 0; i + 1 < partes.size(); i += 2) {
+        QString descricao = partes[i];
+        const QString padroes = QString(partes[i + 1]).replace(u';', u' ');
+        if (!descricao.contains(u'('))
+            descricao += (descricao.isEmpty() ? QStringLiteral("(") : QStringLiteral(" (")) + padroes + u')';
+        else if (!descricao.contains(padroes))
+            descricao = descricao.left(descricao.indexOf(u'(')) + u'(' + padroes + u')';
+        saida << descricao;
     }
-    filtros.removeAll(QString());
-    return filtros.join(QStringLiteral(";;"));
+    return saida.join(QStringLiteral(";;"));
 }

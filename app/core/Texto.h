@@ -27,8 +27,9 @@ bool portaValida(const QString &nome);
 // terminating NUL), are not names.
 QStringList linhasDaLista(const QByteArray &lista);
 
-// An open-file dialog filter written as "description|patterns|description|patterns..."
-// in Qt's form "description (patterns);;...". A description that already shows its
-// patterns in parentheses is kept as it is; several patterns separated by ";" become a
-// blank-separated list.
+// An open-file dialog filter as the pages write it, "description|patterns|description|
+// patterns...", in Qt's form "description (patterns);;...": each description with its
+// patterns in parentheses (added, or put in place of the ones it shows when they differ);
+// several patterns separated by ";" become a blank-separated list. A filter without "|" is
+// taken to be in Qt's form already.
 QString filtroQt(const QString &filtro);

@@ -32,7 +32,7 @@ TEST_F(ImpressaoJanelaTest, TextPageButtonsReachThePage)
     EXPECT_FALSE(imprimir->isEnabled());
     m_host.fileAnswers = {QString::fromUtf8("/tmp/cupão.txt")};
     ctl<QPushButton>("btTextFile")->click();
-    EXPECT_EQ(m_host.fileFilters, QStringList{"(*.txt);;(*.*)"});
+    EXPECT_EQ(m_host.fileFilters, QStringList{"(*.txt)|*.txt|(*.*)|*.*"});
     ASSERT_TRUE(imprimir->isEnabled());
     limpar();
     imprimir->click();

@@ -66,8 +66,9 @@ TEST(FiltroQt, Cases)
     const std::pair<const char *, const char *> casos[] = {
         {"(*.txt)|*.txt|(*.*)|*.*", "(*.txt);;(*.*)"},
         {"Bitmap|*.bmp|Pictures|*.bmp;*.jpg", "Bitmap (*.bmp);;Pictures (*.bmp *.jpg)"},
+        {"Pictures (*.bmp)|*.bmp;*.jpg", "Pictures (*.bmp *.jpg)"},
         {"|*.bin", "(*.bin)"},
-        {"Everything", "Everything"},
+        {"Text (*.txt);;All (*)", "Text (*.txt);;All (*)"},
         {"", ""},
     };
     for (const auto &[entrada, saida] : casos)

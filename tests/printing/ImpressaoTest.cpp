@@ -195,7 +195,7 @@ TEST_F(TextoTest, FileChooserFillsTheNameAndTurnsFileModeOn)
     EXPECT_EQ(nome->text(), "/home/op/recibo.txt");
     EXPECT_TRUE(arquivo->isChecked());
     EXPECT_TRUE(imprimir->isEnabled());
-    EXPECT_EQ(m_host.fileFilters, QStringList(2, QStringLiteral("(*.txt);;(*.*)")));
+    EXPECT_EQ(m_host.fileFilters, QStringList(2, QStringLiteral("(*.txt)|*.txt|(*.*)|*.*")));
     EXPECT_TRUE(m_lib.calls.isEmpty());
 }
 
