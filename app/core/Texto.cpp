@@ -16,18 +16,6 @@ bool letraConvertida(int cp)
     }
 }
 
-// Value of a run of decimal digits; anything above 255 is reported as 256.
-int valorParte(QStringView parte)
-{
-    int v = 0;
-    for (QChar c : parte) {
-        v = v * 10 + (c.unicode() - '0');
-        if (v > 255)
-            return 256;
-    }
-    return v;
-}
-
 } // namespace
 
 QByteArray converterUtf8(const QByteArray &utf8)
@@ -53,49 +41,6 @@ QByteArray converterUtf8(const QByteArray &utf8)
 QByteArray converterUtf8(const QString &texto)
 {
     return converterUtf8(texto.toUtf8());
-}
-
-bool IsValidIpText(const QString &texto)
-{
-    const qsizetype n = texto.size();
-    qsizetype pontos[3];
-    int k = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = texto[i];
-        if (c == u'.') {
-            if (k == 3)
-                return false;
-            pontos[k++] = i + 1; // 1-based positions
-        } else if (c < u'0' || c > u'9') {
-            return false;
-        }
-    }
-    if (k != 3)
-        return false;
-    const qsizetype p1 = pontos[0], p2 = pontos[1], p3 = pontos[2];
-    if (p1 < 2 || p1 > 4)
-        return false;
-    if (p2 < p1 + 2 || p2 > p1 + 4)
-        return false;
-    if (p3 < p2 + 2 || p3 > p2 + 4)
-        return false;
-    if (n == p3)
-        return false;
-
-    const QStringView v(texto);
-    const QStringView partes[4] = {v.mid(0, p1 - 1), v.mid(p1, p2 - p1 - 1),
-                                   v.mid(p2, p3 - p2 - 1), v.mid(p3)};
-    for (int i = 0; i < 4; ++i) {
-        const int valor = valorParte(partes[i]);
-        if (valor > 255)
-            return false;
-        const bool zeroInicial = partes[i].startsWith(u'0');
-        if (i == 0 && zeroInicial)
-            return false;
-        if (i > 0 && zeroInicial && valor != 0)
-            return false;
-    }
-    return true;
 }
 
 std::optional<int> numeroPorta(const QString &nome)

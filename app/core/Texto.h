@@ -12,10 +12,9 @@
 QByteArray converterUtf8(const QByteArray &utf8);
 QByteArray converterUtf8(const QString &texto);
 
-// Dotted IPv4 address text: digits and exactly three dots, each part 1-3 characters apart
-// as the dots allow, values up to 255, no leading "0" (the first part never "0...", the
-// others only when their value is 0).
-bool IsValidIpText(const QString &texto);
+// The dotted IPv4 address test, IsValidIpText, is shared with the network boards:
+// netboard/IpText.h.
+#include "IpText.h"
 
 // Serial port name "COMn": the first three characters are "COM" in any case and the rest is
 // a non-empty whole number. Returns the number, or nothing when the name is not valid.

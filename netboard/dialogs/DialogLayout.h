@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <utility>
+#include "FixedLayout.h"
 
 class QLabel;
 class QLineEdit;
@@ -16,14 +16,7 @@ class QTableWidget;
 // four-octet address rows, the coloured title strips of their groups and the boards grid.
 namespace netdialogs {
 
-template <typename W, typename... Args>
-W *place(QWidget *parent, const char *name, const QRect &geometry, Args &&...args)
-{
-    auto *widget = new W(std::forward<Args>(args)..., parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(geometry);
-    return widget;
-}
+using fixedlayout::place;
 
 // Four octet edits (design text "0", at most 3 characters, disabled) from `left` on, with
 // dots between them; names in order.

@@ -1,4 +1,5 @@
 #include "ComPortMap.h"
+#include "SmallFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -19,12 +20,7 @@ constexpr int kMaxNumber = 255;
 
 std::string trim(const std::string& s)
 {
-    std::size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
-        ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
-        --e;
-    return s.substr(b, e - b);
+    return std::string(trimBlanks(s));
 }
 
 void makeDirectories(const std::string& dir)
@@ -42,23 +38,7 @@ ComPortMap::ComPortMap(std::string filePath) : m_filePath(std::move(filePath)) {
 void ComPortMap::load()
 {
     m_entries.clear();
-    const int fd = ::open(m_filePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    struct stat st{};
-    std::string text;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        text.resize(kMaxFileSize);
-        std::size_t got = 0;
-        while (got < text.size()) {
-            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-            if (n <= 0)
-                break;
-            got += static_cast<std::size_t>(n);
-        }
-        text.resize(got);
-    }
-    ::close(fd);
+    const std::string text = readSmallRegularFile(m_filePath, kMaxFileSize);
 
     std::set<std::string> seen;
     std::size_t start = 0;

@@ -1,4 +1,5 @@
 #include "Config.h"
+#include "SmallFile.h"
 
 #include <cctype>
 #include <charconv>
@@ -16,11 +17,7 @@ constexpr int kMaxTimeoutMs = 10000;
 
 std::string_view trim(std::string_view s)
 {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
-        s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
-        s.remove_suffix(1);
-    return s;
+    return trimBlanks(s);
 }
 
 std::optional<long> number(std::string_view s, int base = 10)
@@ -63,22 +60,7 @@ Config Config::loadFile(const std::string& path)
 {
     // Only a regular file is read (never a FIFO or device that could block), and only
     // its first 64 KiB.
-    std::string text;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat st{};
-    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        text.resize(kMaxFileSize);
-        std::size_t got = 0;
-        while (got < text.size()) {
-            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-            if (n <= 0)
-                break;
-            got += static_cast<std::size_t>(n);
-        }
-        text.resize(got);
-    }
-    if (fd >= 0)
-        ::close(fd);
+    const std::string text = readSmallRegularFile(path, kMaxFileSize);
     Config config = parse(text);
     config.m_path = path;
     return config;

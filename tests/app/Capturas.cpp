@@ -4,6 +4,7 @@
 // window and the configuration page.
 //   app_screenshots <output folder>
 #include "LanguageTable.h"
+#include "Monitor.h"
 #include "RecordingHost.h"
 #include "RecordingPrinterLibrary.h"
 #include "Session.h"
@@ -127,9 +128,15 @@ int main(int argc, char **argv)
         c->rdbSerialClick();
         if (ingles)
             continue;
+        // Monitoring a printer whose cover is open (and paper near its end).
+        lib.script("LeituraStatusEstendido", {1});
+        lib.scriptReply("LeituraStatusEstendido", QByteArray("\x12\x02\x00\x03", 4));
         w.btoTabInfo->click();
+        w.ThreadStatus2->step();
+        w.ThreadStatus2->suspend();
         QApplication::processEvents();
         salvar(w, saida + "/status-page.png");
+        w.ThreadStatus2->resume();
         w.btoTabOutros->click();
         QApplication::processEvents();
         salvar(w, saida + "/additional-commands-page.png");

@@ -1,7 +1,7 @@
 // The text page and the print and cut settings against the virtual printer: what the
 // pages send is what the printer prints and keeps.
 #include "CommandSend.h"
-#include "ImpressoraVirtual.h"
+#include "IntegracaoFixture.h"
 #include "TfrmImpressao.h"
 #include "TfrmInfo.h"
 

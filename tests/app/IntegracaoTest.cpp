@@ -1,8 +1,9 @@
-// The utility connects to the virtual printer through the printer library over TCP and over
-// its pseudo-terminal.
-#include "ImpressoraVirtual.h"
+// The utility against the virtual printer, through the real printer library: connecting over
+// TCP and over the pseudo-terminal.
+#include "IntegracaoFixture.h"
 
 #include <QRadioButton>
+#include <QRegularExpression>
 
 namespace {
 

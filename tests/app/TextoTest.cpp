@@ -6,41 +6,6 @@
 
 namespace {
 
-TEST(IsValidIpText, Cases)
-{
-    struct Caso { const char *texto; bool valido; };
-    const Caso casos[] = {
-        {"10.1.1.250", true},
-        {"127.0.0.1", true},
-        {"255.255.255.255", true},
-        {"1.0.0.0", true},
-        {"1.00.0.000", true},      // a zero part may be written with several zeros
-        {"192.168.100.1", true},
-        {"256.1.1.1", false},      // part above 255
-        {"1.1.1.256", false},
-        {"1.1.1.1000", false},
-        {"0.1.1.1", false},        // the first part never starts with 0
-        {"01.1.1.1", false},
-        {"1.01.1.1", false},       // other parts only when their value is 0
-        {"1.1.1.07", false},
-        {"1.1.1", false},          // three dots exactly
-        {"1.1.1.1.1", false},
-        {"1.1.1.", false},         // the last part is not empty
-        {".1.1.1", false},
-        {"1..1.1", false},
-        {"1234.1.1.1", false},     // dots too far apart
-        {"1.1234.1.1", false},
-        {"1.1.1.1 ", false},       // digits and dots only
-        {" 1.1.1.1", false},
-        {"1.1.1.a", false},
-        {"-1.1.1.1", false},
-        {"", false},
-        {"١.1.1.1", false},        // other scripts' digits are not digits here
-    };
-    for (const Caso &c : casos)
-        EXPECT_EQ(IsValidIpText(QString::fromUtf8(c.texto)), c.valido) << c.texto;
-}
-
 TEST(ConverterUtf8, Cases)
 {
     struct Caso { QByteArray entrada; QByteArray saida; };

@@ -52,7 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
         IpCase{"256.1.1.1", false},
         IpCase{"1.1.1.256", false},
         IpCase{"1.1.1.99999999999999999999", false}, // no overflow into a small value
+        IpCase{"1.00.0.000", true},
         IpCase{"1.1.1.1 ", false},
+        IpCase{" 1.1.1.1", false},
+        IpCase{"-1.1.1.1", false},
         IpCase{"1.1.1.a", false},
         IpCase{"1.1.1.-1", false},
         IpCase{"1.1.1.\u0661", false},    // a digit, but not 0-9

@@ -1,8 +1,9 @@
 #pragma once
 
 // The utility against the virtual printer, through the real printer library: the printer
-// runs as its own process on a free loopback port and on a pseudo-terminal, and writes
-// each cut of paper as a picture into the test's folder.
+// runs as its own process on a free loopback port and on a pseudo-terminal, named to the
+// library as the "usb" and "com.9" ports, and writes each cut of paper as a picture into
+// the test's folder; the main window runs over it with the recording host.
 #include "LanguageTable.h"
 #include "LibraryPrinter.h"
 #include "QtImpressao.h"
@@ -47,7 +48,6 @@ protected:
                                                                << m_impressora.readAllStandardError().toStdString();
             saida += m_impressora.readAllStandardOutput();
         }
-        m_saida = saida;
         for (const QString &linha : QString::fromLocal8Bit(saida).split(u'\n')) {
             if (linha.startsWith("listening tcp "))
                 tcp = linha.mid(14).trimmed();
@@ -101,29 +101,52 @@ protected:
         EXPECT_FALSE(w.frmConfiguracao1->GroupPrinting->isHidden());
     }
 
-    // The next piece of paper the printer cut: the path of its picture, or an empty text
+    // Sends one control line to the virtual printer ("cover open", ...) and returns its
+    // answer line ("ok ..." or "error ..."), or an empty text when none came in 5 s.
+    QString controlar(const QString &linha)
+    {
+        m_impressora.write((linha + u'\n').toLocal8Bit());
+        QDeadlineTimer prazo(5000);
+        while (!prazo.hasExpired()) {
+            while (m_impressora.canReadLine()) {
+                const QString resposta = lerLinha();
+                if (resposta.startsWith("ok") || resposta.startsWith("error"))
+                    return resposta;
+            }
+            m_impressora.waitForReadyRead(int(qMax<qint64>(1, prazo.remainingTime())));
+        }
+        return QString();
+    }
+
+    // The picture of the next piece of paper the printer cut (its path), or an empty text
     // when none came within ten seconds.
     QString esperarPapel()
     {
         QDeadlineTimer prazo(10000);
         for (;;) {
-            const qsizetype i = m_saida.indexOf("rendered ");
-            const qsizetype fim = i < 0 ? -1 : m_saida.indexOf('\n', i);
-            if (fim >= 0) {
-                const QString caminho = QString::fromLocal8Bit(m_saida.mid(i + 9, fim - i - 9)).trimmed();
-                m_saida.remove(0, fim + 1);
-                return caminho;
-            }
-            if (prazo.hasExpired() || !m_impressora.waitForReadyRead(int(prazo.remainingTime())))
-                return {};
-            m_saida += m_impressora.readAllStandardOutput();
+            while (m_papeis.isEmpty() && m_impressora.canReadLine())
+                lerLinha();
+            if (!m_papeis.isEmpty())
+                return m_papeis.takeFirst();
+            if (prazo.hasExpired() || !m_impressora.waitForReadyRead(int(qMax<qint64>(1, prazo.remainingTime()))))
+                return QString();
         }
+    }
+
+    // One line of the printer's standard output; the pictures it names are kept for
+    // esperarPapel.
+    QString lerLinha()
+    {
+        const QString linha = QString::fromLocal8Bit(m_impressora.readLine()).trimmed();
+        if (linha.startsWith("rendered "))
+            m_papeis << linha.mid(9).trimmed();
+        return linha;
     }
 
     QTemporaryDir m_pasta;
     QString m_anterior;
     QProcess m_impressora;
-    QByteArray m_saida; // what the printer wrote on its standard output and no wait has used yet
+    QStringList m_papeis; // pictures written and not yet waited for
     LibraryPrinter m_lib;
     RecordingHost m_host;
     std::unique_ptr<Session> m_session;
