@@ -1,6 +1,7 @@
 #include "QtHost.h"
 
 #include "Monitor.h"
+#include "Texto.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,26 +23,6 @@ QMessageBox::Icon icone(Host::BoxType tipo)
     case Host::Plain: break;
     }
     return QMessageBox::NoIcon;
-}
-
-// "Text files (*.txt)|*.txt|All (*.*)|*.*" -> "Text files (*.txt);;All (*.*)": the description of
-// each pair, with its pattern added when the description does not show it.
-QString filtroQt(const QString &filtro)
-{
-    if (!filtro.contains(u'|'))
-        return filtro;
-    const QStringList partes = filtro.split(u'|');
-    QStringList saida;
-    for (qsizetype i = 0; i + 1 < partes.size(); i += 2) {
-        QString descricao = partes[i];
-        const QString padroes = QString(partes[i + 1]).replace(u';', u' ');
-        if (!descricao.contains(u'('))
-            descricao += QStringLiteral(" (") + padroes + u')';
-        else if (!descricao.contains(padroes))
-            descricao = descricao.left(descricao.indexOf(u'(')) + u'(' + padroes + u')';
-        saida << descricao;
-    }
-    return saida.join(QStringLiteral(";;"));
 }
 
 } // namespace

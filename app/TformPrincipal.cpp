@@ -177,6 +177,7 @@ void TformPrincipal::montarJanela()
         pagina->hide();
     }
     frmConfiguracao1->ligar(&m_session, this);
+    frmImpressao1->ligar(&m_session, this);
     frmInfo1->ligar(&m_session, this);
     // The Zigbee choice is not offered by this window.
     frmConfiguracao1->rdbZigbee->setEnabled(false);
@@ -711,6 +712,11 @@ void TformPrincipal::mostrarIndicador(bool visivel)
 void TformPrincipal::repintar()
 {
     update();
+}
+
+bool TformPrincipal::interfaceParalela() const
+{
+    return frmConfiguracao1->rdbParalela->isChecked();
 }
 
 void TformPrincipal::habilitarLeituraLog(bool habilitar)

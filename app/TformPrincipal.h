@@ -93,6 +93,7 @@ public:
     void habilitarLeituraLog(bool habilitar) override;
     void verificarStatus() override;
     void iniciarVerificacaoBusy() override;
+    bool interfaceParalela() const override;
     Monitor &threadStatus() override;
     bool statusLigado() const override;
     void definirStatusAtivo(bool ativo) override;

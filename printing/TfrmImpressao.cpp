@@ -1,6 +1,13 @@
 #include "TfrmImpressao.h"
 
+#include "Host.h"
+#include "Mensagem.h"
 #include "PageLayout.h"
+#include "Principal.h"
+#include "PrinterLibrary.h"
+#include "Session.h"
+#include "TextPrinting.h"
+#include "Texto.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -13,7 +20,7 @@
 
 using printing::place;
 
-const QString TfrmImpressao::odOpenFileFilter = QStringLiteral("(*.txt);;(*.*)");
+const QString TfrmImpressao::odOpenFileFilter = QString::fromLatin1(TextPrinting::kFileFilter);
 
 TfrmImpressao::TfrmImpressao(QWidget *parent)
     : QFrame(parent)
@@ -91,44 +98,106 @@ TfrmImpressao::TfrmImpressao(QWidget *parent)
     connect(chkKanji, &QCheckBox::clicked, this, &TfrmImpressao::chkKanjiClick);
 }
 
+void TfrmImpressao::ligar(Session *session, Principal *principal)
+{
+    m_session = session;
+    m_principal = principal;
+}
+
+QStringList TfrmImpressao::linhasDoTexto() const
+{
+    const QString texto = memTexto->toPlainText();
+    if (texto.isEmpty())
+        return {};
+    QStringList linhas = texto.split(u'\n');
+    if (linhas.last().isEmpty())
+        linhas.removeLast();
+    return linhas;
+}
+
+namespace {
+
+// The box after a failed job, the status check after a good one.
+void concluir(const TextPrinting::Outcome &resultado, Host &host, Principal *principal)
+{
+    if (resultado.failure.failed())
+        caixaErro(host, resultado.failure.text());
+    if (resultado.refreshStatus)
+        principal->verificarStatus();
+}
+
+} // namespace
+
 void TfrmImpressao::btoImprimirTextoClick()
 {
-    // Printing the memo or the file comes with the text printing behaviour.
+    PrinterLibrary &lib = m_session->library();
+    Host &host = m_session->host();
+    if (cbPrintFile->isChecked()) {
+        concluir(TextPrinting::printFile(lib, host, converterUtf8(ePrintFilename->text())), host,
+                 m_principal);
+        return;
+    }
+
+    TextPrinting::TextJob job;
+    job.pitch = rdbImpressaoNormal->isChecked()       ? TextPrinting::TextJob::Normal
+                : rdbImpressaoCondensado->isChecked() ? TextPrinting::TextJob::Condensed
+                                                      : TextPrinting::TextJob::Elite;
+    job.bold = chkFormatacaoNegrito->isChecked();
+    job.italic = chkFormatacaoItalico->isChecked();
+    job.underline = chkFormatacaoSublinhado->isChecked();
+    job.doubleWidth = chkLarguraDupla->isChecked();
+    job.doubleHeight = chkAlturaDupla->isChecked();
+    job.quadruple = chkQuadrupleSize->isChecked();
+    job.formatted = chkFormatado->isChecked();
+    job.lines = linhasDoTexto();
+    concluir(TextPrinting::printText(lib, host, job), host, m_principal);
 }
 
 void TfrmImpressao::btoFeedClick()
 {
-    // The feed comes with the text printing behaviour.
+    concluir(TextPrinting::feed(m_session->library(), m_session->host()), m_session->host(), m_principal);
 }
 
 void TfrmImpressao::btoCortaParcialClick()
 {
-    // The partial cut comes with the text printing behaviour.
+    concluir(TextPrinting::partialCut(m_session->library(), m_session->host(), m_principal->interfaceParalela()),
+             m_session->host(), m_principal);
 }
 
 void TfrmImpressao::btoCortaTotalClick()
 {
-    // The total cut comes with the text printing behaviour.
+    concluir(TextPrinting::totalCut(m_session->library(), m_session->host()), m_session->host(), m_principal);
 }
 
 void TfrmImpressao::btTextFileClick()
 {
-    // Choosing the text file comes with the text printing behaviour.
+    const QString arquivo = m_session->host().openFileName(this, QString(), QString(), odOpenFileFilter);
+    if (arquivo.isEmpty())
+        return;
+    ePrintFilename->setText(arquivo);
+    cbPrintFile->setChecked(true);
+    cbPrintFileClick();
 }
 
 void TfrmImpressao::cbPrintFileClick()
 {
-    // The enabling rule of "Imprimir" comes with the text printing behaviour.
+    btoImprimirTexto->setEnabled(TextPrinting::printEnabled(cbPrintFile->isChecked(), ePrintFilename->text(),
+                                                            memTexto->toPlainText()));
 }
 
 void TfrmImpressao::memTextoChange()
 {
-    // The enabling rule of "Imprimir" comes with the text printing behaviour.
+    cbPrintFileClick();
 }
 
 void TfrmImpressao::chkFormatadoClick()
 {
-    // Enabling the formatting controls comes with the text printing behaviour.
+    // Quadruple size stays as the settings store left it: it is never offered here.
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             gpbTipoImpressao, gpbTipoFormatacao, rdbImpressaoNormal, rdbImpressaoElite, rdbImpressaoCondensado,
+             chkFormatacaoNegrito, chkFormatacaoItalico, chkFormatacaoSublinhado, chkLarguraDupla, chkAlturaDupla,
+             chkFormatacaoExpandido})
+        w->setEnabled(true);
 }
 
 void TfrmImpressao::chkKanjiClick()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QStringList>
 
 class QCheckBox;
 class QGroupBox;
@@ -9,6 +10,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class Principal;
+class Session;
 
 // The text printing page: typed text with simple formatting or a text file, paper feed
 // and the two cuts.
@@ -18,8 +21,16 @@ class TfrmImpressao : public QFrame
 public:
     explicit TfrmImpressao(QWidget *parent = nullptr);
 
-    // Filter of the text file chooser `odOpenFile`.
+    // Hands the page the session and the main window it lives in.
+    void ligar(Session *session, Principal *principal);
+
+    // Filter of the text file chooser `odOpenFile` ("description|patterns|..."; the host
+    // shows it in the dialog's own form).
     static const QString odOpenFileFilter;
+
+    // The memo's printer lines: one per memo line; a line break at the very end does not
+    // start another line.
+    QStringList linhasDoTexto() const;
 
     QLabel *lblTextoImpressao;
     QCheckBox *chkFormatado;
@@ -47,14 +58,18 @@ public:
 
 public slots:
     // The main window connects the print, feed, cut, file and file-choice buttons to these.
-    void btoImprimirTextoClick(); // behaviour comes with the text printing behaviour
-    void btoFeedClick();          // behaviour comes with the text printing behaviour
-    void btoCortaParcialClick();  // behaviour comes with the text printing behaviour
-    void btoCortaTotalClick();    // behaviour comes with the text printing behaviour
-    void btTextFileClick();       // behaviour comes with the text printing behaviour
-    void cbPrintFileClick();      // behaviour comes with the text printing behaviour
+    void btoImprimirTextoClick(); // the memo with its formatting, or the chosen file
+    void btoFeedClick();
+    void btoCortaParcialClick();
+    void btoCortaTotalClick();
+    void btTextFileClick();       // file chooser; on OK the file mode is switched on
+    void cbPrintFileClick();      // enabling rule of "Imprimir"
     // The page's own handlers.
-    void memTextoChange();        // behaviour comes with the text printing behaviour
-    void chkFormatadoClick();     // behaviour comes with the text printing behaviour
+    void memTextoChange();        // enabling rule of "Imprimir"
+    void chkFormatadoClick();     // makes every pitch and formatting control usable
     void chkKanjiClick();         // does nothing, by design
+
+private:
+    Session *m_session = nullptr;
+    Principal *m_principal = nullptr;
 };

@@ -26,6 +26,8 @@ public:
     virtual void verificarStatus() = 0;
     // The busy check start that follows the Zigbee Apply.
     virtual void iniciarVerificacaoBusy() = 0;
+    // The parallel interface is the chosen communication interface (the cuts wait for it).
+    virtual bool interfaceParalela() const = 0;
     // The status worker (ThreadStatus2) and the window's flag that follows it (statusAtivo).
     virtual Monitor &threadStatus() = 0;
     virtual bool statusLigado() const = 0;

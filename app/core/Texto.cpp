@@ -78,3 +78,21 @@ QStringList linhasDaLista(const QByteArray &lista)
     }
     return nomes;
 }
+
+QString filtroQt(const QString &filtro)
+{
+    if (!filtro.contains(u'|'))
+        return filtro;
+    const QStringList partes = filtro.split(u'|');
+    QStringList saida;
+    for (qsizetype i = 0; i + 1 < partes.size(); i += 2) {
+        QString descricao = partes[i];
+        const QString padroes = QString(partes[i + 1]).replace(u';', u' ');
+        if (!descricao.contains(u'('))
+            descricao += (descricao.isEmpty() ? QStringLiteral("(") : QStringLiteral(" (")) + padroes + u')';
+        else if (!descricao.contains(padroes))
+            descricao = descricao.left(descricao.indexOf(u'(')) + u'(' + padroes + u')';
+        saida << descricao;
+    }
+    return saida.join(QStringLiteral(";;"));
+}

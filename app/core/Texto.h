@@ -25,3 +25,10 @@ bool portaValida(const QString &nome);
 // lines, and whatever follows the last line end (the unused room of the buffer, or a
 // terminating NUL), are not names.
 QStringList linhasDaLista(const QByteArray &lista);
+
+// An open-file dialog filter as the pages write it, "description|patterns|description|
+// patterns...", in Qt's form "description (patterns);;...": each description with its
+// patterns in parentheses (added, or put in place of the ones it shows when they differ);
+// several patterns separated by ";" become a blank-separated list. A filter without "|" is
+// taken to be in Qt's form already.
+QString filtroQt(const QString &filtro);

@@ -1,6 +1,8 @@
 #include "TfrmConfiguracao.h"
 
+#include "Failure.h"
 #include "Host.h"
+#include "PrintSettings.h"
 #include "Idiomas.h"
 #include "LanguageTable.h"
 #include "Mensagem.h"
@@ -561,12 +563,53 @@ bool TfrmConfiguracao::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-// ----- print settings, partial cut, firmware -----
-// The controls are in place; what they send to the printer comes with those features.
+// ----- print settings, partial cut -----
 
-void TfrmConfiguracao::btoAplicarImpressaoClick() {}
-void TfrmConfiguracao::btoAplicarAjusteCorteClick() {}
-void TfrmConfiguracao::EdtAjusteCorteChange() {}
+void TfrmConfiguracao::btoAplicarImpressaoClick()
+{
+    Host &host = m_session->host();
+    PrintSettings::Selection escolha;
+    escolha.intensityIndex = cmbQualidade->currentIndex();
+    escolha.widthIndex = cmbLargura->currentIndex();
+    escolha.priorityIndex = cmbPrioridade->currentIndex();
+    PrintSettings::apply(m_session->library(), host, escolha,
+                         [&host](const Failure &falha) { caixaErro(host, falha.text()); });
+    m_principal->verificarStatus();
+}
+
+void TfrmConfiguracao::btoAplicarAjusteCorteClick()
+{
+    Host &host = m_session->host();
+    const CutAdjust::Press r = m_ajusteCorte.press(
+        EdtAjusteCorte->text(), m_session->library(), host,
+        [&host](const Failure &falha) { mensagem(host, falha.text(), Host::Error); });
+    if (!r.parseError.isEmpty()) {
+        // Not a whole number: the same box as any error the application does not handle.
+        caixaErroAplicacao(host, r.parseError);
+        return;
+    }
+    if (r.clearEdit) {
+        EdtAjusteCorte->clear();
+        EdtAjusteCorte->setFocus();
+    }
+    mostrarModoAjusteCorte();
+}
+
+void TfrmConfiguracao::EdtAjusteCorteChange()
+{
+    m_ajusteCorte.editChanged();
+    mostrarModoAjusteCorte();
+}
+
+void TfrmConfiguracao::mostrarModoAjusteCorte()
+{
+    btoAplicarAjusteCorte->setProperty("tag", int(m_ajusteCorte.mode()));
+    btoAplicarAjusteCorte->setText(translate(m_ajusteCorte.captionKey()));
+}
+
+// ----- firmware -----
+// The controls are in place; what they send to the printer comes with that feature.
+
 void TfrmConfiguracao::btoFirmwareClick() {}
 void TfrmConfiguracao::btoAtualizarFirmClickRX7300() {}
 void TfrmConfiguracao::btoAtualizarFirmClickRX7100() {}

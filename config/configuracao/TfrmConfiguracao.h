@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CutAdjust.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -149,10 +151,13 @@ public slots:
     void RbConfigClick();
     void btZigbeeApplyClick();
 
-    // Print settings, partial cut and firmware: their work lands with those features.
+    // Print group Apply: intensity, width and priority, each on its own, then the status check.
     void btoAplicarImpressaoClick();
+    // Partial-cut adjustment: Apply sends the timing and offers the test; Test runs it.
     void btoAplicarAjusteCorteClick();
+    // Any change of the timing returns the button to Apply.
     void EdtAjusteCorteChange();
+    // Firmware: its work lands with that feature.
     void btoFirmwareClick();
     void btoAtualizarFirmClickRX7300();
     void btoAtualizarFirmClickRX7100();
@@ -173,8 +178,11 @@ private:
     void montarEnderecoImpressora();
     void trazerParaFrente(QFrame *painel);
     void aberturaComum();
+    // The cut-adjust button shows the mode: its tag and caption.
+    void mostrarModoAjusteCorte();
 
     Session *m_session = nullptr;
     Principal *m_principal = nullptr;
     bool m_verificandoPorta = false;
+    CutAdjust m_ajusteCorte;
 };

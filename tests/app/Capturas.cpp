@@ -1,6 +1,7 @@
 // Not a test: renders the main window to PNG files for looking at the layout, at first show
-// and connected (configuration, status and additional-commands pages), with the design
-// captions and with the English keys of the main window and the configuration page.
+// and connected (configuration, status, additional-commands and text pages, the text page
+// also after printing), with the design captions and with the English keys of the main
+// window and the configuration page.
 //   app_screenshots <output folder>
 #include "LanguageTable.h"
 #include "Monitor.h"
@@ -8,6 +9,7 @@
 #include "RecordingPrinterLibrary.h"
 #include "Session.h"
 #include "TfrmConfiguracao.h"
+#include "TfrmImpressao.h"
 #include "TformPrincipal.h"
 
 #include <QAbstractButton>
@@ -15,9 +17,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -138,6 +143,14 @@ int main(int argc, char **argv)
         w.btoTabImpressao->click();
         QApplication::processEvents();
         salvar(w, saida + "/printing-page.png");
+        // The text page after a formatted two-line text went to the printer.
+        TfrmImpressao *t = w.frmImpressao1;
+        t->memTexto->setPlainText(QString::fromUtf8("Varnholt RX7300\nTeste de impressão: ação, côté"));
+        t->chkFormatacaoNegrito->setChecked(true);
+        t->chkFormatacaoSublinhado->setChecked(true);
+        t->btoImprimirTexto->click();
+        QApplication::processEvents();
+        salvar(w, saida + "/printing-page-printed.png");
     }
     return 0;
 }

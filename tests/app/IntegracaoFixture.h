@@ -2,8 +2,8 @@
 
 // The utility against the virtual printer, through the real printer library: the printer
 // runs as its own process on a free loopback port and on a pseudo-terminal, named to the
-// library as the "usb" and "com.9" ports; the main window runs over it with the recording
-// host.
+// library as the "usb" and "com.9" ports, and writes each cut of paper as a picture into
+// the test's folder; the main window runs over it with the recording host.
 #include "LanguageTable.h"
 #include "LibraryPrinter.h"
 #include "QtImpressao.h"
@@ -37,7 +37,8 @@ protected:
         m_impressora.setProcessEnvironment(env);
         m_impressora.setProcessChannelMode(QProcess::SeparateChannels);
         m_impressora.start(QStringLiteral(VARNHOLT_VIRTUAL_PRINTER),
-                           {"--tcp", "127.0.0.1:0", "--pty", "--model", "RX-7300"});
+                           {"--tcp", "127.0.0.1:0", "--pty", "--model", "RX-7300", "--out",
+                            m_pasta.filePath("papel")});
         ASSERT_TRUE(m_impressora.waitForStarted(5000));
 
         QString tcp, pty;
@@ -108,7 +109,7 @@ protected:
         QDeadlineTimer prazo(5000);
         while (!prazo.hasExpired()) {
             while (m_impressora.canReadLine()) {
-                const QString resposta = QString::fromLocal8Bit(m_impressora.readLine()).trimmed();
+                const QString resposta = lerLinha();
                 if (resposta.startsWith("ok") || resposta.startsWith("error"))
                     return resposta;
             }
@@ -117,9 +118,35 @@ protected:
         return QString();
     }
 
+    // The picture of the next piece of paper the printer cut (its path), or an empty text
+    // when none came within ten seconds.
+    QString esperarPapel()
+    {
+        QDeadlineTimer prazo(10000);
+        for (;;) {
+            while (m_papeis.isEmpty() && m_impressora.canReadLine())
+                lerLinha();
+            if (!m_papeis.isEmpty())
+                return m_papeis.takeFirst();
+            if (prazo.hasExpired() || !m_impressora.waitForReadyRead(int(qMax<qint64>(1, prazo.remainingTime()))))
+                return QString();
+        }
+    }
+
+    // One line of the printer's standard output; the pictures it names are kept for
+    // esperarPapel.
+    QString lerLinha()
+    {
+        const QString linha = QString::fromLocal8Bit(m_impressora.readLine()).trimmed();
+        if (linha.startsWith("rendered "))
+            m_papeis << linha.mid(9).trimmed();
+        return linha;
+    }
+
     QTemporaryDir m_pasta;
     QString m_anterior;
     QProcess m_impressora;
+    QStringList m_papeis; // pictures written and not yet waited for
     LibraryPrinter m_lib;
     RecordingHost m_host;
     std::unique_ptr<Session> m_session;

@@ -26,6 +26,20 @@ TEST(ConverterUtf8, Cases)
               QByteArray("Relat\xF3rio de Impress\xE3o.txt"));
 }
 
+TEST(FiltroQt, Cases)
+{
+    const std::pair<const char *, const char *> casos[] = {
+        {"(*.txt)|*.txt|(*.*)|*.*", "(*.txt);;(*.*)"},
+        {"Bitmap|*.bmp|Pictures|*.bmp;*.jpg", "Bitmap (*.bmp);;Pictures (*.bmp *.jpg)"},
+        {"Pictures (*.bmp)|*.bmp;*.jpg", "Pictures (*.bmp *.jpg)"},
+        {"|*.bin", "(*.bin)"},
+        {"Text (*.txt);;All (*)", "Text (*.txt);;All (*)"},
+        {"", ""},
+    };
+    for (const auto &[entrada, saida] : casos)
+        EXPECT_EQ(filtroQt(QString::fromLatin1(entrada)), QString::fromLatin1(saida)) << entrada;
+}
+
 TEST(NumeroPorta, Cases)
 {
     struct Caso { const char *nome; int numero; }; // -1: not a valid name

@@ -13,8 +13,9 @@ void RecordingHost::wait(int ms)
     waits.append(ms);
 }
 
-QString RecordingHost::openFileName(QWidget *, const QString &, const QString &, const QString &)
+QString RecordingHost::openFileName(QWidget *, const QString &, const QString &, const QString &filter)
 {
+    fileFilters.append(filter);
     return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
 }
 
@@ -45,5 +46,6 @@ void RecordingHost::clear()
     waits.clear();
     cursor.clear();
     fileAnswers.clear();
+    fileFilters.clear();
     boxAnswers.clear();
 }

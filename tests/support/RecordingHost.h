@@ -12,6 +12,7 @@ public:
     QList<int> waits;          // every prescribed wait, in ms, in order
     QList<bool> cursor;        // every busy-cursor change, in order
     QStringList fileAnswers;   // answers of the next open-file dialogs ("" = cancel)
+    QStringList fileFilters;   // the filter of every open-file dialog shown, in order
     QList<int> boxAnswers;     // buttons pressed in the next boxes (default: Ok)
 
     int showBox(const Box &box) override;
