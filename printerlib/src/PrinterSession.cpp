@@ -189,6 +189,7 @@ int PrinterSession::iniciaPorta(const char* port)
 {
     m_transport.reset();
     m_portName.reset();
+    m_noReopenBefore = {};
     if (!port)
         return fail("No port name given");
     m_config = Config::load();
@@ -403,11 +404,19 @@ Transport* PrinterSession::ready()
     }
     if (m_transport->broken()) {
         // The printer went away (network printer restarted, cable pulled): one bounded
-        // attempt to reach it again on the same endpoint.
+        // attempt to reach it again on the same endpoint. After a failed attempt, calls fail
+        // at once for a while, so a printer that stays away never stalls every call.
+        const auto now = std::chrono::steady_clock::now();
+        if (now < m_noReopenBefore) {
+            fail("The connection to the printer was lost");
+            return nullptr;
+        }
         std::string error;
         int errorNumber = 0;
         auto again = openEndpoint(m_endpoint, m_endpointParallel, error, errorNumber);
         if (!again) {
+            m_noReopenBefore = std::chrono::steady_clock::now()
+                + std::chrono::milliseconds(m_config.timeouts().retryMs);
             fail("The connection to the printer was lost: " + error);
             return nullptr;
         }

@@ -8,6 +8,7 @@
 #include "Transport.h"
 
 #include <cstdint>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,6 +79,9 @@ private:
     std::optional<PortName> m_portName;
     Endpoint m_endpoint;
     bool m_endpointParallel = false;
+    // A lost connection is not reopened before this time (set after a failed reopen), so a
+    // printer that stays away costs each call nothing instead of a connect timeout.
+    std::chrono::steady_clock::time_point m_noReopenBefore{};
 
     int m_baud = 115200;
     FlowControl m_flow = FlowControl::None;

@@ -9,6 +9,7 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <termios.h>
@@ -78,6 +79,30 @@ TEST_F(Connection, DropWhileWaitingForAReplyThenReconnect)
     ASSERT_EQ(IniciaPorta(printer.endpoint().c_str()), 1);
     EXPECT_EQ(LeituraStatusEstendido(status), 1);
     EXPECT_EQ(Bytes(status, status + 4), kStatusReply);
+}
+
+TEST_F(Connection, PrinterThatStaysAwayIsNotReopenedOnEveryCall)
+{
+    auto printer = std::make_unique<FakePrinter>(FakePrinter::Link::Tcp);
+    printer->answer(kExtStatus, kStatusReply);
+    ASSERT_EQ(IniciaPorta(printer->endpoint().c_str()), 1);
+    printer->dropAfter = 1;
+    unsigned char status[4] = {};
+    EXPECT_EQ(LeituraStatusEstendido(status), 0); // the drop is found
+    printer.reset();                               // and the printer stays away
+
+    // One reopen is tried, and refused...
+    EXPECT_EQ(LeituraStatusEstendido(status), 0);
+    EXPECT_NE(std::string(VarnholtLastError()).find("Connection refused"), std::string::npos);
+    // ...then calls fail at once without another attempt, until the retry time is over.
+    EXPECT_EQ(LeituraStatusEstendido(status), 0);
+    EXPECT_STREQ(VarnholtLastError(), "The connection to the printer was lost");
+
+    // IniciaPorta always starts afresh.
+    FakePrinter back(FakePrinter::Link::Tcp);
+    back.answer(kExtStatus, kStatusReply);
+    ASSERT_EQ(IniciaPorta(back.endpoint().c_str()), 1);
+    EXPECT_EQ(LeituraStatusEstendido(status), 1);
 }
 
 TEST_F(Connection, DropDuringALargeSendNeitherKillsNorHangs)
