@@ -4,8 +4,10 @@
 #include <QFont>
 #include <QLabel>
 #include <QPalette>
+#include <QLineEdit>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <utility>
@@ -39,6 +41,26 @@ inline void styleTitle(QLabel *title)
     QPalette palette = title->palette();
     palette.setColor(QPalette::WindowText, QColor(0x1F, 0x3A, 0x5F));
     title->setPalette(palette);
+}
+
+// Four octet edits of an IPv4 address (at most 3 characters each, centred) from `left` on,
+// 50 pixels apart, with dots between them; `names` and `texts` in order, the edits in `edits`.
+inline void octetRow(QWidget *parent, const char *const (&names)[4], const QStringList &texts,
+                     int left, int top, int height, QLineEdit *(&edits)[4])
+{
+    constexpr int width = 40;
+    constexpr int step = 50;
+    for (int i = 0; i < 4; ++i) {
+        const int x = left + i * step;
+        edits[i] = place<QLineEdit>(parent, names[i], {x, top, width, height}, texts.value(i));
+        edits[i]->setMaxLength(3);
+        edits[i]->setAlignment(Qt::AlignCenter);
+        if (i < 3) {
+            auto *dot = place<QLabel>(parent, "", {x + width, top, step - width, height},
+                                      QStringLiteral("."));
+            dot->setAlignment(Qt::AlignCenter);
+        }
+    }
 }
 
 } // namespace fixedlayout

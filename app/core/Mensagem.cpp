@@ -73,35 +73,33 @@ int mensagem(Host &host, const QString &texto, Host::BoxType tipo, int botoes, i
     return host.showBox(box);
 }
 
-void caixaErro(Host &host, const QString &texto)
+namespace {
+
+// A box with one OK button whose texts stay untranslated (the platform's own boxes).
+void caixaOk(Host &host, const QString &titulo, const QString &texto, Host::BoxType tipo)
 {
     Host::Box box;
-    box.caption = QStringLiteral("Error");
+    box.caption = titulo;
     box.text = texto;
-    box.type = Host::Error;
+    box.type = tipo;
     box.buttons = QMessageBox::Ok;
     box.buttonTexts = textosDosBotoes(box.buttons, false);
     host.showBox(box);
+}
+
+} // namespace
+
+void caixaErro(Host &host, const QString &texto)
+{
+    caixaOk(host, QStringLiteral("Error"), texto, Host::Error);
 }
 
 void caixaErroAplicacao(Host &host, const QString &texto)
 {
-    Host::Box box;
-    box.caption = QCoreApplication::applicationName();
-    box.text = texto;
-    box.type = Host::Error;
-    box.buttons = QMessageBox::Ok;
-    box.buttonTexts = textosDosBotoes(box.buttons, false);
-    host.showBox(box);
+    caixaOk(host, QCoreApplication::applicationName(), texto, Host::Error);
 }
 
 void caixaMensagem(Host &host, const QString &texto)
 {
-    Host::Box box;
-    box.caption = QCoreApplication::applicationName();
-    box.text = texto;
-    box.type = Host::Plain;
-    box.buttons = QMessageBox::Ok;
-    box.buttonTexts = textosDosBotoes(box.buttons, false);
-    host.showBox(box);
+    caixaOk(host, QCoreApplication::applicationName(), texto, Host::Plain);
 }

@@ -10,6 +10,7 @@
 #include "PrinterLibrary.h"
 #include "Session.h"
 #include "Texto.h"
+#include "FixedLayout.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,10 +32,7 @@ namespace {
 template<typename T>
 T *criar(QWidget *pai, const char *nome, int x, int y, int w, int h)
 {
-    auto *w_ = new T(pai);
-    w_->setObjectName(QLatin1String(nome));
-    w_->setGeometry(x, y, w, h);
-    return w_;
+    return fixedlayout::place<T>(pai, nome, QRect(x, y, w, h));
 }
 
 QLabel *rotulo(QWidget *pai, const char *nome, const QString &texto, int x, int y, int w, int h = 22)
@@ -92,19 +90,9 @@ QFrame *painel(QWidget *pai, const char *nome)
 }
 
 // Four octet edits with dots between them, from x.
-void octetos(QWidget *pai, const char *const nomes[4], const QStringList &valores, int x, int y,
-             QLineEdit *saida[4])
-{
-    for (int i = 0; i < 4; ++i) {
-        saida[i] = edicao(pai, nomes[i], valores[i], x + i * 50, y, 40, 3);
-        saida[i]->setAlignment(Qt::AlignCenter);
-        if (i < 3) {
-            auto *ponto = new QLabel(QStringLiteral("."), pai);
-            ponto->setGeometry(x + i * 50 + 42, y, 8, 26);
-            ponto->setAlignment(Qt::AlignCenter);
-        }
-    }
-}
+// Design address of the Ethernet, wireless and address panels.
+const QStringList kEnderecoPadrao = {QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("1"),
+                                     QStringLiteral("250")};
 
 const QStringList kPortasCom = {QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"),
                                 QStringLiteral("COM4"), QStringLiteral("COM5"), QStringLiteral("COM6"),
@@ -198,9 +186,7 @@ void TfrmConfiguracao::montarComunicacao()
     {
         static const char *const nomes[4] = {"EdtIPConf1", "EdtIPConf2", "EdtIPConf3", "EdtIPConf4"};
         QLineEdit *e[4];
-        octetos(PanelEthernet, nomes, {QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("1"),
-                                       QStringLiteral("250")},
-                96, 8, e);
+        fixedlayout::octetRow(PanelEthernet, nomes, kEnderecoPadrao, 96, 8, 26, e);
         EdtIPConf1 = e[0]; EdtIPConf2 = e[1]; EdtIPConf3 = e[2]; EdtIPConf4 = e[3];
     }
     btoProcurar = botao(PanelEthernet, "btoProcurar", QStringLiteral("Procurar"), 312, 40);
@@ -239,9 +225,7 @@ void TfrmConfiguracao::montarComunicacao()
     {
         static const char *const nomes[4] = {"EditIP1", "EditIP2", "EditIP3", "EditIP4"};
         QLineEdit *e[4];
-        octetos(PanelWireless, nomes, {QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("1"),
-                                       QStringLiteral("250")},
-                96, 8, e);
+        fixedlayout::octetRow(PanelWireless, nomes, kEnderecoPadrao, 96, 8, 26, e);
         EditIP1 = e[0]; EditIP2 = e[1]; EditIP3 = e[2]; EditIP4 = e[3];
     }
     RbConfig = botao(PanelWireless, "RbConfig", QStringLiteral("Configurar"), 312, 40);
@@ -331,11 +315,13 @@ void TfrmConfiguracao::montarEnderecoImpressora()
     lblMascara = rotulo(g, "lblMascara", QStringLiteral("Máscara"), 12, 56, 60);
     QLineEdit *e[4];
     static const char *const ips[4] = {"edtIp1", "edtIp2", "edtIP3", "edtIP4"};
-    octetos(g, ips, {QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("250")}, 72, 24, e);
+    fixedlayout::octetRow(g, ips, kEnderecoPadrao, 72, 24, 26, e);
     edtIp1 = e[0]; edtIp2 = e[1]; edtIP3 = e[2]; edtIP4 = e[3];
     static const char *const mascaras[4] = {"EdtMask1", "EdtMask2", "EdtMask3", "edtMask4"};
-    octetos(g, mascaras, {QStringLiteral("255"), QStringLiteral("255"), QStringLiteral("225"), QStringLiteral("222")},
-            72, 56, e);
+    fixedlayout::octetRow(g, mascaras,
+                          {QStringLiteral("255"), QStringLiteral("255"), QStringLiteral("225"),
+                           QStringLiteral("222")},
+                          72, 56, 26, e);
     EdtMask1 = e[0]; EdtMask2 = e[1]; EdtMask3 = e[2]; edtMask4 = e[3];
     GroupIP->hide();
 }

@@ -8,27 +8,13 @@
 
 namespace netdialogs {
 
-namespace {
-constexpr int OctetWidth = 40;
-constexpr int OctetStep = 50;
-} // namespace
-
 void octetRow(QWidget *parent, int left, int top, QLineEdit *(&edits)[4],
               const char *const (&names)[4])
 {
-    for (int i = 0; i < 4; ++i) {
-        const int x = left + i * OctetStep;
-        edits[i] = place<QLineEdit>(parent, names[i], {x, top, OctetWidth, 24},
-                                    QStringLiteral("0"));
-        edits[i]->setMaxLength(3);
-        edits[i]->setAlignment(Qt::AlignCenter);
-        edits[i]->setEnabled(false);
-        if (i < 3) {
-            auto *dot = place<QLabel>(parent, "", {x + OctetWidth, top, OctetStep - OctetWidth, 24},
-                                      QStringLiteral("."));
-            dot->setAlignment(Qt::AlignCenter);
-        }
-    }
+    const QString zero = QStringLiteral("0");
+    fixedlayout::octetRow(parent, names, {zero, zero, zero, zero}, left, top, 24, edits);
+    for (QLineEdit *edit : edits)
+        edit->setEnabled(false);
 }
 
 QLabel *titleStrip(QWidget *group, const char *name, const QString &text,
