@@ -9,12 +9,15 @@
 #endif
 
 #include <QApplication>
+#include <QStyleFactory>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varnholt Printers"));
     QApplication::setApplicationVersion(TformPrincipal::versaoPrograma());
+    // One look on every desktop; the fixed layouts are measured with it.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
     QtHost host;
     LibraryPrinter library;

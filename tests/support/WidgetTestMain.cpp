@@ -1,5 +1,8 @@
+// The entry of every widget test executable: an offscreen QApplication set up as the utility
+// sets up its own (name, Fusion style), without a language table.
 #include <QApplication>
 #include <QLoggingCategory>
+#include <QStyleFactory>
 
 #include <gtest/gtest.h>
 
@@ -10,7 +13,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varnholt Printers"));
-    // Keys missing from the language table are expected here: the tests run without one.
+    // The utility runs with the Fusion style; layouts are measured with it.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // The tests run without a language table: every key is missing on purpose.
     QLoggingCategory::setFilterRules(QStringLiteral("varnholt.i18n.missing=false"));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
