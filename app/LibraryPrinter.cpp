@@ -1,10 +1,28 @@
-#include "LibraryPrinter.h"
+#include "app/LibraryPrinter.h"
 
 #include "VarnholtPrinters.h"
 
+#include <QCoreApplication>
+#include <QThread>
+#include <QtGlobal>
+
 #include <algorithm>
+#include <atomic>
 
 namespace {
+
+std::atomic<int> g_callsOnWindowThread{0};
+
+// Every call belongs on the printer thread; one made on the window's thread is counted and
+// reported (tests assert that none happen).
+void checkThread()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread()) {
+        if (g_callsOnWindowThread.fetch_add(1) == 0)
+            qWarning("printer library called on the window's thread");
+    }
+}
 
 // A zero-terminated copy of a text for the C interface.
 QByteArray texto(const QByteArray &t)
@@ -16,19 +34,19 @@ QByteArray texto(const QByteArray &t)
 
 } // namespace
 
-int LibraryPrinter::IniciaPorta(const QByteArray &port) { return ::IniciaPorta(texto(port).constData()); }
-int LibraryPrinter::FechaPorta() { return ::FechaPorta(); }
-int LibraryPrinter::ConfiguraTaxaSerial(int baud) { return ::ConfiguraTaxaSerial(baud); }
-int LibraryPrinter::ConfigFlowControl(int code) { return ::ConfigFlowControl(code); }
-int LibraryPrinter::ForceUnidirectional(int on) { return ::ForceUnidirectional(on); }
-int LibraryPrinter::GetParallelMode() { return ::GetParallelMode(); }
-int LibraryPrinter::SetPaperWidth(int mm) { return ::SetPaperWidth(mm); }
-int LibraryPrinter::ConfiguraModeloImpressora(int model) { return ::ConfiguraModeloImpressora(model); }
-int LibraryPrinter::ForceUSBPortOpen(int n) { return ::ForceUSBPortOpen(n); }
-int LibraryPrinter::UpdateUsbDevice(const QByteArray &code) { return ::UpdateUsbDevice(texto(code).constData()); }
+int LibraryPrinter::IniciaPorta(const QByteArray &port) { checkThread(); return ::IniciaPorta(texto(port).constData()); }
+int LibraryPrinter::FechaPorta() { checkThread(); return ::FechaPorta(); }
+int LibraryPrinter::ConfiguraTaxaSerial(int baud) { checkThread(); return ::ConfiguraTaxaSerial(baud); }
+int LibraryPrinter::ConfigFlowControl(int code) { checkThread(); return ::ConfigFlowControl(code); }
+int LibraryPrinter::ForceUnidirectional(int on) { checkThread(); return ::ForceUnidirectional(on); }
+int LibraryPrinter::GetParallelMode() { checkThread(); return ::GetParallelMode(); }
+int LibraryPrinter::SetPaperWidth(int mm) { checkThread(); return ::SetPaperWidth(mm); }
+int LibraryPrinter::ConfiguraModeloImpressora(int model) { checkThread(); return ::ConfiguraModeloImpressora(model); }
+int LibraryPrinter::ForceUSBPortOpen(int n) { checkThread(); return ::ForceUSBPortOpen(n); }
+int LibraryPrinter::UpdateUsbDevice(const QByteArray &code) { checkThread(); return ::UpdateUsbDevice(texto(code).constData()); }
 
 int LibraryPrinter::FoundSerialVirtual(QByteArray &buffer, int mode)
-{
+{ checkThread();
     // The library measures its room with strlen: the buffer goes over zero-terminated and
     // comes back cut at the terminator it wrote.
     QByteArray b = texto(buffer);
@@ -39,7 +57,7 @@ int LibraryPrinter::FoundSerialVirtual(QByteArray &buffer, int mode)
 }
 
 int LibraryPrinter::GetProductCode(QByteArray &buffer, int length)
-{
+{ checkThread();
     QByteArray b(std::max<qsizetype>(buffer.size(), length) + 1, '\0');
     std::copy(buffer.cbegin(), buffer.cend(), b.begin());
     const int r = ::GetProductCode(b.data(), length);
@@ -49,43 +67,48 @@ int LibraryPrinter::GetProductCode(QByteArray &buffer, int length)
 }
 
 int LibraryPrinter::ComandoTX(const QByteArray &bytes)
-{
+{ checkThread();
     return ::ComandoTX(bytes.constData(), int(bytes.size()));
 }
 
 int LibraryPrinter::ComandoRX(QByteArray &buffer, int length)
-{
+{ checkThread();
     if (length > buffer.size())
         length = int(buffer.size());
     return ::ComandoRX(buffer.data(), length);
 }
 
-int LibraryPrinter::TempCommandSet(int n) { return ::TempCommandSet(n); }
-int LibraryPrinter::TempCommandRestore() { return ::TempCommandRestore(); }
+int LibraryPrinter::TempCommandSet(int n) { checkThread(); return ::TempCommandSet(n); }
+int LibraryPrinter::TempCommandRestore() { checkThread(); return ::TempCommandRestore(); }
 
 int LibraryPrinter::LeituraStatusEstendido(QByteArray &status4)
-{
+{ checkThread();
     if (status4.size() < 4)
         status4.resize(4, '\0');
     return ::LeituraStatusEstendido(reinterpret_cast<unsigned char *>(status4.data()));
 }
 
-int LibraryPrinter::Le_Status() { return ::Le_Status(); }
-int LibraryPrinter::Le_Status_Gaveta() { return ::Le_Status_Gaveta(); }
+int LibraryPrinter::Le_Status() { checkThread(); return ::Le_Status(); }
+int LibraryPrinter::Le_Status_Gaveta() { checkThread(); return ::Le_Status_Gaveta(); }
 
 int LibraryPrinter::LerLogInformacao(QByteArray &buffer)
-{
+{ checkThread();
     if (buffer.size() < 700)
         buffer.resize(700, '\0');
     return ::LerLogInformacao(buffer.data());
 }
 
-int LibraryPrinter::AcionaGuilhotina(int mode) { return ::AcionaGuilhotina(mode); }
-int LibraryPrinter::OpenDrawer(int nativeMode, int drawer) { return ::OpenDrawer(nativeMode, drawer); }
-int LibraryPrinter::PrintFile(const QByteArray &path) { return ::PrintFile(texto(path).constData()); }
+int LibraryPrinter::AcionaGuilhotina(int mode) { checkThread(); return ::AcionaGuilhotina(mode); }
+int LibraryPrinter::OpenDrawer(int nativeMode, int drawer) { checkThread(); return ::OpenDrawer(nativeMode, drawer); }
+int LibraryPrinter::PrintFile(const QByteArray &path) { checkThread(); return ::PrintFile(texto(path).constData()); }
 
 QString LibraryPrinter::lastError() const
 {
     const char *e = ::VarnholtLastError();
     return e ? QString::fromLocal8Bit(e) : QString();
+}
+
+int LibraryPrinter::callsOnWindowThread()
+{
+    return g_callsOnWindowThread.load();
 }

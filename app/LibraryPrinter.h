@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PrinterLibrary.h"
+#include "core/PrinterLibrary.h"
 
 #include <QString>
 
@@ -10,6 +10,10 @@
 class LibraryPrinter : public PrinterLibrary
 {
 public:
+    // Calls made on the window's thread so far (there should be none: every call belongs to
+    // a job on the printer thread).
+    static int callsOnWindowThread();
+
     int IniciaPorta(const QByteArray &port) override;
     int FechaPorta() override;
     int ConfiguraTaxaSerial(int baud) override;

@@ -1,12 +1,9 @@
-#include "QtHost.h"
+#include "app/QtHost.h"
 
-#include "Monitor.h"
-#include "Texto.h"
+#include "core/Texto.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QThread>
@@ -54,19 +51,11 @@ int QtHost::showBox(const Box &box)
 
 void QtHost::wait(int ms)
 {
-    if (ms <= 0)
-        return;
-    if (QThread::currentThread() != qApp->thread()) {
+    // Prescribed waits belong to jobs, which sleep on the printer thread; the window's thread
+    // never waits for the printer.
+    Q_ASSERT(QThread::currentThread() != qApp->thread());
+    if (ms > 0)
         QThread::msleep(ulong(ms));
-        return;
-    }
-    // The window keeps painting, but no worker step starts before the wait is over.
-    Monitor::Exclusive semPassos;
-    QDeadlineTimer prazo(ms);
-    while (!prazo.hasExpired()) {
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, int(prazo.remainingTime()));
-        QThread::msleep(1);
-    }
 }
 
 QString QtHost::openFileName(QWidget *parent, const QString &caption, const QString &directory,

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "Host.h"
+#include "core/Host.h"
 
-// The host of the running program: real message boxes and file dialogs, waits that keep
-// the windows painted but take no input, and the hourglass cursor.
+// The host of the running program: real message boxes and file dialogs and the hourglass
+// cursor, on the window's thread; waits are plain sleeps of the printer thread, where jobs
+// run (the printer thread brings jobs' boxes and choosers to the window's thread).
 class QtHost : public Host
 {
 public:

@@ -1,4 +1,4 @@
-#include "TFormAnimacao.h"
+#include "app/TFormAnimacao.h"
 
 #include "LanguageTable.h"
 

@@ -1,25 +1,26 @@
-#include "TformPrincipal.h"
+#include "app/TformPrincipal.h"
 
-#include "Host.h"
+#include "core/Host.h"
 #include "LanguageTable.h"
-#include "CommandSend.h"
-#include "Mensagem.h"
-#include "Monitor.h"
-#include "PrinterLibrary.h"
-#include "PrinterStatus.h"
-#include "Session.h"
+#include "commands/CommandSend.h"
+#include "core/Mensagem.h"
+#include "core/Monitor.h"
+#include "core/PrinterLibrary.h"
+#include "commands/PrinterStatus.h"
+#include "core/PrinterThread.h"
+#include "core/Session.h"
 #include "Shape.h"
-#include "Texto.h"
+#include "core/Texto.h"
 #include "Versao.h"
 
-#include "TfrmBitmap.h"
-#include "TfrmBitmapLogo.h"
-#include "TfrmCodigoBarras.h"
-#include "TfrmConfiguracao.h"
-#include "TfrmImpressao.h"
-#include "TfrmInfo.h"
-#include "TfrmKanji.h"
-#include "TfrmOutros.h"
+#include "pages/TfrmBitmap.h"
+#include "pages/TfrmBitmapLogo.h"
+#include "pages/TfrmCodigoBarras.h"
+#include "pages/TfrmConfiguracao.h"
+#include "pages/TfrmImpressao.h"
+#include "pages/TfrmInfo.h"
+#include "pages/TfrmKanji.h"
+#include "pages/TfrmOutros.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -40,6 +41,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 
 namespace {
 
@@ -79,7 +81,6 @@ TformPrincipal::TformPrincipal(Session &session, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , m_session(session)
-    , m_conexao(session)
 {
     setObjectName(QStringLiteral("formPrincipal"));
     montarJanela();
@@ -282,15 +283,17 @@ void TformPrincipal::FormCreate()
     marcaAlternativa = false;
 
     TfrmConfiguracao *c = frmConfiguracao1;
+    connect(&m_session.printer(), &PrinterThread::busyChanged, this, &TformPrincipal::definirOcupada);
     // Until the settings store provides the stored port, the design port is the one wanted.
-    c->atualizarListaPortas(c->cmbPorta->currentText(), true);
-    if (c->cmbPorta->count() > 0)
-        c->cmbPorta->setCurrentIndex(0);
+    c->atualizarListaPortas(c->cmbPorta->currentText(), true, [this, c] {
+        if (c->cmbPorta->count() > 0)
+            c->cmbPorta->setCurrentIndex(0);
+        portaInicial = c->cmbPorta->currentText();
+    });
     if (c->cbZigbeePort->count() > 0)
         c->cbZigbeePort->setCurrentIndex(0);
 
     carregarConfiguracoes();
-    portaInicial = c->cmbPorta->currentText();
     statusAtivo = false;
     gavetaAtiva = false;
     bitmapCarregado = false;
@@ -396,8 +399,15 @@ void TformPrincipal::FormShow()
 
 void TformPrincipal::closeEvent(QCloseEvent *event)
 {
-    FormClose();
-    event->accept();
+    // The port is closed by a job after every job already posted: the window goes once it is.
+    if (!m_fechamentoIniciado) {
+        m_fechamentoIniciado = true;
+        FormClose();
+    }
+    if (m_portaFechada)
+        event->accept();
+    else
+        event->ignore();
 }
 
 void TformPrincipal::FormClose()
@@ -411,8 +421,53 @@ void TformPrincipal::FormClose()
     for (Monitor *m : {ThreadStatus2, ThreadStatusGaveta, ThreadVerificaBusy})
         if (m)
             m->suspend();
-    if (m_session.library().FechaPorta() == 0)
-        caixaErro(m_session.host(), translate(QStringLiteral("Error on close port")));
+    m_session.printer().run(
+        this, [](PrinterLibrary &lib, Host &) { return lib.FechaPorta(); },
+        [this](int r) {
+            if (r == 0)
+                caixaErro(m_session.host(), translate(QStringLiteral("Error on close port")));
+            m_portaFechada = true;
+            // Closing was put off until now (not when the job ran at once, inline).
+            if (isVisible())
+                QTimer::singleShot(0, this, [this] { close(); });
+        });
+}
+
+// ----- busy window -----
+
+void TformPrincipal::definirOcupada(bool ocupada)
+{
+    if (ocupada == m_ocupada)
+        return;
+    m_ocupada = ocupada;
+    if (ocupada)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+bool TformPrincipal::eventFilter(QObject *watched, QEvent *event)
+{
+    // Input meant for this window's controls waits until the operator's job has ended; boxes
+    // and choosers the job opens are windows of their own and keep theirs.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride: {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (m_ocupada && w && w->window() == this)
+            return true;
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // ----- page buttons -----
@@ -470,7 +525,8 @@ void TformPrincipal::comAmpulheta(F acao)
 {
     m_session.host().setBusyCursor(true);
     acao();
-    m_session.host().setBusyCursor(false);
+    // The hourglass goes once every job the action posted has shown its outcome.
+    m_session.printer().run(this, [](PrinterLibrary &, Host &) {}, [this] { m_session.host().setBusyCursor(false); });
 }
 
 void TformPrincipal::btoTabImpressaoClick()
@@ -613,15 +669,29 @@ void TformPrincipal::consultarConjuntoComandosKanji()
 
 void TformPrincipal::verificarStatus()
 {
-    const PrinterStatus::PostCommand r = PrinterStatus::postCommandCheck(m_session.library(), m_session.host());
-    if (r.showIndicator())
-        Label1->setText(translate(r.textKey));
-    mostrarIndicador(r.showIndicator());
+    m_session.printer().run(
+        this, [](PrinterLibrary &lib, Host &host) { return PrinterStatus::postCommandCheck(lib, host); },
+        [this](const PrinterStatus::PostCommand &r) {
+            if (r.showIndicator())
+                Label1->setText(translate(r.textKey));
+            mostrarIndicador(r.showIndicator());
+        });
 }
 
-int TformPrincipal::verificaBusy()
+void TformPrincipal::verificaBusy()
 {
-    const PrinterStatus::BusyCheck b = PrinterStatus::checkBusy(m_session.library(), m_session.host());
+    const quint64 geracao = ThreadVerificaBusy ? ThreadVerificaBusy->generation() : 0;
+    m_session.printer().poll(
+        QStringLiteral("busy"), this, [](PrinterLibrary &lib, Host &host) { return PrinterStatus::checkBusy(lib, host); },
+        [this, geracao](const PrinterStatus::BusyCheck &b) {
+            if (ThreadVerificaBusy && !ThreadVerificaBusy->isCurrent(geracao))
+                return;
+            mostrarBusy(b);
+        });
+}
+
+void TformPrincipal::mostrarBusy(const PrinterStatus::BusyCheck &b)
+{
     if (b.showIndicator())
         Label1->setText(translate(b.textKey));
     mostrarIndicador(b.showIndicator());
@@ -637,25 +707,40 @@ int TformPrincipal::verificaBusy()
                            static_cast<QWidget *>(c->GroupFirmware), static_cast<QWidget *>(frmInfo1->GroupBox1)})
         grupo->setEnabled(pronto);
     btoTabInfo->setEnabled(b.enableStatusTab());
-    return b.result;
 }
 
 void TformPrincipal::iniciarVerificacaoBusy()
 {
-    m_session.host().setBusyCursor(true);
-    const int r = verificaBusy();
-    if (r == PrinterStatus::BusyCheck::Ready) {
-        const bool kanji = CommandSend::queryKanjiSupport(m_session.library(), m_session.host());
-        frmConfiguracao1->kanjiSuportado = kanji;
-        btoKanji->setEnabled(kanji);
-        if (ThreadVerificaBusy && ThreadVerificaBusy->isRunning())
-            ThreadVerificaBusy->suspend();
-    } else if (r == PrinterStatus::BusyCheck::PrinterError) {
-        if (!ThreadVerificaBusy)
-            ThreadVerificaBusy = new Monitor(QStringLiteral("ThreadVerificaBusy"), 500, [this] { verificaBusy(); }, this);
-        ThreadVerificaBusy->resume();
-    }
-    m_session.host().setBusyCursor(false);
+    struct Inicio
+    {
+        PrinterStatus::BusyCheck busy;
+        bool kanji = false;
+    };
+    m_session.printer().run(
+        this,
+        [](PrinterLibrary &lib, Host &host) {
+            host.setBusyCursor(true);
+            Inicio r;
+            r.busy = PrinterStatus::checkBusy(lib, host);
+            if (r.busy.result == PrinterStatus::BusyCheck::Ready)
+                r.kanji = CommandSend::queryKanjiSupport(lib, host);
+            return r;
+        },
+        [this](const Inicio &r) {
+            mostrarBusy(r.busy);
+            if (r.busy.result == PrinterStatus::BusyCheck::Ready) {
+                frmConfiguracao1->kanjiSuportado = r.kanji;
+                btoKanji->setEnabled(r.kanji);
+                if (ThreadVerificaBusy && ThreadVerificaBusy->isRunning())
+                    ThreadVerificaBusy->suspend();
+            } else if (r.busy.result == PrinterStatus::BusyCheck::PrinterError) {
+                if (!ThreadVerificaBusy)
+                    ThreadVerificaBusy =
+                        new Monitor(QStringLiteral("ThreadVerificaBusy"), 500, [this] { verificaBusy(); }, this);
+                ThreadVerificaBusy->resume();
+            }
+            m_session.host().setBusyCursor(false);
+        });
 }
 
 void TformPrincipal::lerStatusImpressora()
@@ -664,21 +749,36 @@ void TformPrincipal::lerStatusImpressora()
     // The rest before a read on a network link is the worker's (criarMonitores).
     const PrinterStatus::Interface interface =
         c->rdbParalela->isChecked() ? PrinterStatus::Interface::Parallel : PrinterStatus::Interface::Other;
-    const PrinterStatus::StatusPage leitura =
-        PrinterStatus::readStatusPage(m_session.library(), m_session.host(), interface);
-    frmInfo1->mostrarStatus(leitura);
-    if (!leitura.answered) {
-        repintar();
-        m_session.host().wait(100);
-        repintar();
-    }
+    const quint64 geracao = ThreadStatus2->generation();
+    m_session.printer().poll(
+        QStringLiteral("status"), this,
+        [interface](PrinterLibrary &lib, Host &host) {
+            const PrinterStatus::StatusPage leitura = PrinterStatus::readStatusPage(lib, host, interface);
+            // An unanswered read rests a moment before the worker's next period.
+            if (!leitura.answered)
+                host.wait(100);
+            return leitura;
+        },
+        [this, geracao](const PrinterStatus::StatusPage &leitura) {
+            if (!ThreadStatus2->isCurrent(geracao))
+                return;
+            frmInfo1->mostrarStatus(leitura);
+        });
 }
 
 void TformPrincipal::lerStatusGaveta()
 {
-    const int r = PrinterStatus::readDrawer(m_session.library());
-    frmOutros1->LB_DrawerStatus->setText(translate(PrinterStatus::drawerTextKey(r, frmOutros1->OP_PinOpen->isChecked())));
-    frmOutros1->lblGavetaStatus->setText(translate(PrinterStatus::drawerTextKey(r, frmOutros1->rbPinOpen->isChecked())));
+    const quint64 geracao = ThreadStatusGaveta->generation();
+    m_session.printer().poll(
+        QStringLiteral("drawer"), this, [](PrinterLibrary &lib, Host &) { return PrinterStatus::readDrawer(lib); },
+        [this, geracao](int r) {
+            if (!ThreadStatusGaveta->isCurrent(geracao))
+                return;
+            frmOutros1->LB_DrawerStatus->setText(
+                translate(PrinterStatus::drawerTextKey(r, frmOutros1->OP_PinOpen->isChecked())));
+            frmOutros1->lblGavetaStatus->setText(
+                translate(PrinterStatus::drawerTextKey(r, frmOutros1->rbPinOpen->isChecked())));
+        });
 }
 
 Monitor &TformPrincipal::threadStatus()
@@ -791,9 +891,8 @@ void TformPrincipal::estadoDesconectado()
     repintar();
 }
 
-bool TformPrincipal::abrirConexao(bool mostrarErros, bool pularDeteccao)
+void TformPrincipal::abrirConexao(bool mostrarErros, bool pularDeteccao, std::function<void(bool)> depois)
 {
-    m_conexao.iniciar();
     estadoDesconectado();
 
     const ParametrosConexao p = parametrosConexao();
@@ -801,65 +900,84 @@ bool TformPrincipal::abrirConexao(bool mostrarErros, bool pularDeteccao)
 
     // An address the check refuses, or no interface chosen, opens no port: the connect
     // has failed, and nothing of a connected printer is shown or detected.
-    bool portaTentada = true;
-    if (p.tipo == TipoInterface::Nenhuma) {
-        portaTentada = false;
-    } else if (p.tipo == TipoInterface::Rede && !IsValidIpText(p.enderecoIp)) {
-        mensagem(m_session.host(), translate(QStringLiteral("Enter a valid IP Address.")), Host::Error);
-        c->EdtIPConf1->setFocus();
-        portaTentada = false;
+    const bool semInterface = p.tipo == TipoInterface::Nenhuma;
+    const bool enderecoRecusado = p.tipo == TipoInterface::Rede && !IsValidIpText(p.enderecoIp);
+    const bool portaTentada = !semInterface && !enderecoRecusado;
+    if (portaTentada && p.tipo == TipoInterface::Paralela) {
+        frmInfo1->lblGuilhotinaOkErro->hide();
+        frmInfo1->shpGuilhotinaOkErro->hide();
     }
 
-    int r = 0;
-    if (portaTentada) {
-        if (p.tipo == TipoInterface::Paralela) {
-            frmInfo1->lblGuilhotinaOkErro->hide();
-            frmInfo1->shpGuilhotinaOkErro->hide();
-        }
-        const Conexao::Abertura a = m_conexao.abrir(p);
-        r = a.resultado;
-        if (r > 0 && !a.portaVirtual.isEmpty())
-            c->cmbPorta->setEditText(a.portaVirtual);
-    }
-
-    if (r > 0) {
-        m_conexao.concluirSucesso();
-        for (GradientButton *b : {btoTabImpressao, btoTabCodigoBarra, btoTabInfo, btoTabOutros, btoBitmap,
-                                  btoTabConfiguracao})
-            b->setEnabled(true);
-        c->GroupPrinting->show();
-        c->GroupFirmware->show();
-        c->gbPartialCutAdjust->show();
-    } else {
-        c->GroupFirmware->show();
-        if (portaTentada && mostrarErros) {
-            m_session.host().setBusyCursor(false);
-            if (p.tipo == TipoInterface::Usb)
-                mensagem(m_session.host(),
-                         translate(QStringLiteral("USB Initialization Port Error.")) + u'\n'
-                             + translate(QStringLiteral("Turn printer ON or reset it. Then try it again")) + u'\n',
-                         Host::Error);
-            else
-                mensagem(m_session.host(), translate(QStringLiteral("Initialization port error")), Host::Error);
-        }
-        m_session.portaAberta = false;
-    }
-    c->GroupFirmware->show();
-    repintar();
-
-    if (!pularDeteccao && portaTentada)
-        detectarModelo();
-    return r > 0;
+    struct Resultado
+    {
+        int r = 0;
+        QString portaVirtual;
+        bool detectado = false;
+        Conexao::Deteccao deteccao;
+    };
+    Session &sessao = m_session;
+    m_session.printer().run(
+        this,
+        [p, portaTentada, enderecoRecusado, mostrarErros, pularDeteccao, &sessao](PrinterLibrary &lib, Host &host) {
+            Conexao conexao(lib, host, sessao);
+            conexao.iniciar();
+            Resultado out;
+            if (enderecoRecusado)
+                mensagem(host, translate(QStringLiteral("Enter a valid IP Address.")), Host::Error);
+            if (portaTentada) {
+                const Conexao::Abertura a = conexao.abrir(p);
+                out.r = a.resultado;
+                out.portaVirtual = a.portaVirtual;
+            }
+            if (out.r > 0) {
+                conexao.concluirSucesso();
+            } else {
+                if (portaTentada && mostrarErros) {
+                    host.setBusyCursor(false);
+                    if (p.tipo == TipoInterface::Usb)
+                        mensagem(host,
+                                 translate(QStringLiteral("USB Initialization Port Error.")) + u'\n'
+                                     + translate(QStringLiteral("Turn printer ON or reset it. Then try it again"))
+                                     + u'\n',
+                                 Host::Error);
+                    else
+                        mensagem(host, translate(QStringLiteral("Initialization port error")), Host::Error);
+                }
+                sessao.portaAberta = false;
+            }
+            if (!pularDeteccao && portaTentada) {
+                out.detectado = true;
+                out.deteccao = conexao.detectar(p.flowControl);
+            }
+            return out;
+        },
+        [this, c, enderecoRecusado, depois](const Resultado &out) {
+            if (enderecoRecusado)
+                c->EdtIPConf1->setFocus();
+            if (out.r > 0) {
+                if (!out.portaVirtual.isEmpty())
+                    c->cmbPorta->setEditText(out.portaVirtual);
+                for (GradientButton *b : {btoTabImpressao, btoTabCodigoBarra, btoTabInfo, btoTabOutros, btoBitmap,
+                                          btoTabConfiguracao})
+                    b->setEnabled(true);
+                c->GroupPrinting->show();
+                c->gbPartialCutAdjust->show();
+            }
+            c->GroupFirmware->show();
+            repintar();
+            if (out.detectado)
+                aplicarModelo(out.deteccao);
+            if (depois)
+                depois(out.r > 0);
+        });
 }
 
-void TformPrincipal::detectarModelo()
+void TformPrincipal::aplicarModelo(const Conexao::Deteccao &d)
 {
     TfrmConfiguracao *c = frmConfiguracao1;
     c->RD_OP_RX7100->setEnabled(true);
     c->RD_OP_RX7300->setEnabled(true);
     LB_PrinterID->clear();
-
-    const Conexao::Deteccao d = m_conexao.detectar(c->cmbFlowControl->currentText());
 
     static const QStringList kLarguras7 = {
         QStringLiteral("58 / 48"), QStringLiteral("76 / 72"), QStringLiteral("80 / 72"), QStringLiteral("80 / 76"),

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "Conexao.h"
+#include "commands/Conexao.h"
+#include "commands/PrinterStatus.h"
 #include "GradientButton.h"
-#include "Principal.h"
+#include "pages/Principal.h"
 
 #include <QString>
 #include <QWidget>
@@ -65,9 +66,10 @@ public:
     Monitor *ThreadStatusGaveta = nullptr;
     Monitor *ThreadVerificaBusy = nullptr;
 
-    // Printer-state check: 1 ready, 0 printer error, -1 no answer. Writes the indicator and
-    // enables or disables the command pages and groups.
-    int verificaBusy();
+    // Printer-state check (a poll): writes the indicator and enables or disables the command
+    // pages and groups from its reading.
+    void verificaBusy();
+    void mostrarBusy(const PrinterStatus::BusyCheck &b);
     // Worker steps: the status page's indicators, the drawer status texts.
     void lerStatusImpressora();
     void lerStatusGaveta();
@@ -85,7 +87,7 @@ public:
     ParametrosConexao parametrosConexao() const;
 
     // Principal
-    bool abrirConexao(bool mostrarErros, bool pularDeteccao) override;
+    void abrirConexao(bool mostrarErros, bool pularDeteccao, std::function<void(bool)> depois = {}) override;
     void estadoDesconectado() override;
     void mostrarIndicador(bool visivel) override;
     void repintar() override;
@@ -99,7 +101,8 @@ public:
     void definirStatusAtivo(bool ativo) override;
     Monitor &threadStatusGaveta() override;
 
-    void detectarModelo();
+    // Adapts the window to the detected model.
+    void aplicarModelo(const Conexao::Deteccao &d);
     void aplicarMarca();
 
 public slots:
@@ -180,8 +183,14 @@ private:
     void consultarConjuntoComandosOutros();
     void consultarConjuntoComandosKanji();
 
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // While an operator's job runs the window keeps painting but takes no input on its pages.
+    void definirOcupada(bool ocupada);
+
     Session &m_session;
-    Conexao m_conexao;
+    bool m_ocupada = false;
+    bool m_fechamentoIniciado = false;
+    bool m_portaFechada = false;
     QWidget *m_formIP = nullptr;
     QWidget *m_formIPWLess = nullptr;
     bool m_mostrada = false;

@@ -57,12 +57,3 @@ int selecionarIdioma(const QList<Idioma> &idiomas, const QString &arquivoGuardad
     }
     return posicaoIngles(idiomas);
 }
-
-int linguagemImpressora(const QString &arquivo)
-{
-    if (arquivo == QLatin1String("ptbr.vh"))
-        return 1;
-    if (arquivo == QLatin1String("es.vh"))
-        return 2;
-    return 0;
-}

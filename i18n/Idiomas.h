@@ -26,5 +26,3 @@ QList<Idioma> descobrirIdiomas(const QDir &pasta);
 // is "empty" or not in the list. -1 only when the list has no "English" either.
 int selecionarIdioma(const QList<Idioma> &idiomas, const QString &arquivoGuardado);
 
-// Printer language selected by a language file: 1 for "ptbr.vh", 2 for "es.vh", 0 otherwise.
-int linguagemImpressora(const QString &arquivo);

@@ -1,11 +1,11 @@
-#include "LibraryPrinter.h"
-#include "QtHost.h"
-#include "Session.h"
-#include "TFormAnimacao.h"
-#include "TformPrincipal.h"
+#include "app/LibraryPrinter.h"
+#include "app/QtHost.h"
+#include "core/Session.h"
+#include "app/TFormAnimacao.h"
+#include "app/TformPrincipal.h"
 #ifdef VARNHOLT_DIALOGOS_REDE
-#include "TFormIP.h"
-#include "TFormIPWLess.h"
+#include "dialogs/TFormIP.h"
+#include "dialogs/TFormIPWLess.h"
 #endif
 
 #include <QApplication>

@@ -4,14 +4,14 @@
 //  2. the time of one post-command status check (verificarStatus) with its prescribed
 //     300 ms wait skipped, over many iterations: median, 10th and 90th percentile.
 //   status_benchmark [--seconds N] [--iterations N]
-#include "LibraryPrinter.h"
-#include "Monitor.h"
-#include "QtHost.h"
-#include "Session.h"
+#include "app/LibraryPrinter.h"
+#include "core/Monitor.h"
+#include "app/QtHost.h"
+#include "core/Session.h"
 #include "Shape.h"
-#include "TfrmConfiguracao.h"
-#include "TfrmInfo.h"
-#include "TformPrincipal.h"
+#include "pages/TfrmConfiguracao.h"
+#include "pages/TfrmInfo.h"
+#include "app/TformPrincipal.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,13 +4,13 @@
 // window and the configuration page.
 //   app_screenshots <output folder>
 #include "LanguageTable.h"
-#include "Monitor.h"
+#include "core/Monitor.h"
 #include "RecordingHost.h"
 #include "RecordingPrinterLibrary.h"
-#include "Session.h"
-#include "TfrmConfiguracao.h"
-#include "TfrmImpressao.h"
-#include "TformPrincipal.h"
+#include "core/Session.h"
+#include "pages/TfrmConfiguracao.h"
+#include "pages/TfrmImpressao.h"
+#include "app/TformPrincipal.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -98,7 +98,7 @@ int main(int argc, char **argv)
         RecordingPrinterLibrary lib;
         lib.setDefault("FoundSerialVirtual", 0);
         RecordingHost host;
-        Session session(lib, host);
+        Session session(lib, host, PrinterThread::Mode::Inline);
         TformPrincipal w(session);
         w.show();
         if (ingles)

@@ -1,7 +1,7 @@
 // Design state of the configuration page and of the progress window, as built.
 #include "QtImpressao.h"
-#include "TFormAnimacao.h"
-#include "TfrmConfiguracao.h"
+#include "app/TFormAnimacao.h"
+#include "pages/TfrmConfiguracao.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 // The text page and the print and cut settings against the virtual printer: what the
 // pages send is what the printer prints and keeps.
-#include "CommandSend.h"
+#include "commands/CommandSend.h"
 #include "IntegracaoFixture.h"
-#include "TfrmImpressao.h"
-#include "TfrmInfo.h"
+#include "pages/TfrmImpressao.h"
+#include "pages/TfrmInfo.h"
 
 #include <QCheckBox>
 #include <QImage>

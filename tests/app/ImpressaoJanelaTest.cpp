@@ -1,7 +1,7 @@
 // The main window hands the text page and the print and cut settings their buttons.
 #include "JanelaDeTeste.h"
-#include "TfrmConfiguracao.h"
-#include "TfrmImpressao.h"
+#include "pages/TfrmConfiguracao.h"
+#include "pages/TfrmImpressao.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,12 +5,12 @@
 // library as the "usb" and "com.9" ports, and writes each cut of paper as a picture into
 // the test's folder; the main window runs over it with the recording host.
 #include "LanguageTable.h"
-#include "LibraryPrinter.h"
+#include "app/LibraryPrinter.h"
 #include "QtImpressao.h"
 #include "RecordingHost.h"
-#include "Session.h"
-#include "TfrmConfiguracao.h"
-#include "TformPrincipal.h"
+#include "core/Session.h"
+#include "pages/TfrmConfiguracao.h"
+#include "app/TformPrincipal.h"
 
 #include <QComboBox>
 #include <QDeadlineTimer>

@@ -4,8 +4,8 @@
 #include "QtImpressao.h"
 #include "RecordingHost.h"
 #include "RecordingPrinterLibrary.h"
-#include "Session.h"
-#include "TformPrincipal.h"
+#include "core/Session.h"
+#include "app/TformPrincipal.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,7 +54,7 @@ protected:
         }
         LanguageTable::instance().reset();
         m_lib.setDefault("FoundSerialVirtual", 0);
-        m_session = std::make_unique<Session>(m_lib, m_host);
+        m_session = std::make_unique<Session>(m_lib, m_host, PrinterThread::Mode::Inline);
         m_janela = std::make_unique<TformPrincipal>(*m_session);
         m_janela->show();
     }

@@ -1,5 +1,5 @@
 #include "LanguageTable.h"
-#include "Mensagem.h"
+#include "core/Mensagem.h"
 #include "QtImpressao.h"
 #include "RecordingHost.h"
 

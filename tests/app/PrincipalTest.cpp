@@ -3,9 +3,9 @@
 #include "JanelaDeTeste.h"
 
 #include "LanguageTable.h"
-#include "Session.h"
-#include "TfrmConfiguracao.h"
-#include "TformPrincipal.h"
+#include "core/Session.h"
+#include "pages/TfrmConfiguracao.h"
+#include "app/TformPrincipal.h"
 
 #include <QApplication>
 #include <QCheckBox>

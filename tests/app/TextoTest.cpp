@@ -1,5 +1,5 @@
-#include "Conexao.h"
-#include "Texto.h"
+#include "commands/Conexao.h"
+#include "core/Texto.h"
 #include "QtImpressao.h"
 
 #include <gtest/gtest.h>
@@ -73,12 +73,6 @@ TEST(PortLists, NamesOfTheLibraryBuffer)
 
 TEST(ConnectionTexts, FlowControlZigbeeAndProductCode)
 {
-    EXPECT_EQ(codigoFlowControl("CTS/RTS"), 1);
-    EXPECT_EQ(codigoFlowControl("DTR/DSR"), 2);
-    EXPECT_EQ(codigoFlowControl("XON/XOFF"), 3);
-    EXPECT_EQ(codigoFlowControl("None"), 0);
-    EXPECT_EQ(codigoFlowControl(""), 1);
-    EXPECT_EQ(codigoFlowControl("none"), 1);
 
     ParametrosConexao p;
     p.portaZigbee = "COM4";

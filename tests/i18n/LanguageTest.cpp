@@ -126,16 +126,6 @@ TEST_F(LanguageTest, SelectionOfTheStoredLanguage)
         EXPECT_EQ(selecionarIdioma(lista, c.guardado), c.posicao) << c.guardado;
 }
 
-TEST_F(LanguageTest, PrinterLanguageOfAFile)
-{
-    EXPECT_EQ(linguagemImpressora("ptbr.vh"), 1);
-    EXPECT_EQ(linguagemImpressora("es.vh"), 2);
-    EXPECT_EQ(linguagemImpressora("en.vh"), 0);
-    EXPECT_EQ(linguagemImpressora("cn.vh"), 0);
-    EXPECT_EQ(linguagemImpressora("de.vh"), 0);
-    EXPECT_EQ(linguagemImpressora("PTBR.vh"), 0);
-}
-
 // The delivered language files: UTF-8, one entry per line, their own names, and the
 // Portuguese and Spanish files carry every key of the English one.
 TEST(LanguageFiles, DeliveredFilesAreComplete)

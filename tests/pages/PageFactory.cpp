@@ -1,13 +1,13 @@
 #include "PageFactory.h"
 
-#include "TFormIP.h"
-#include "TFormIPWLess.h"
-#include "TfrmBitmapLogo.h"
-#include "TfrmCodigoBarras.h"
-#include "TfrmImpressao.h"
-#include "TfrmInfo.h"
-#include "TfrmKanji.h"
-#include "TfrmOutros.h"
+#include "dialogs/TFormIP.h"
+#include "dialogs/TFormIPWLess.h"
+#include "pages/TfrmBitmapLogo.h"
+#include "pages/TfrmCodigoBarras.h"
+#include "pages/TfrmImpressao.h"
+#include "pages/TfrmInfo.h"
+#include "pages/TfrmKanji.h"
+#include "pages/TfrmOutros.h"
 
 #include <functional>
 #include <map>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PrinterLibrary.h"
+#include "core/PrinterLibrary.h"
 
 #include <QHash>
 #include <QList>

@@ -1,0 +1,25 @@
+#include "pages/ClickLabel.h"
+
+#include <QMouseEvent>
+
+ClickLabel::ClickLabel(const QString &text, QWidget *parent)
+    : QLabel(text, parent)
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void ClickLabel::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    QLabel::mousePressEvent(event);
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool inside = rect().contains(event->position().toPoint());
+    const bool fire = m_pressed && event->button() == Qt::LeftButton && inside;
+    m_pressed = false;
+    QLabel::mouseReleaseEvent(event);
+    if (fire)
+        emit clicked();
+}

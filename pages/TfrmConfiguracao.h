@@ -1,0 +1,193 @@
+#pragma once
+
+#include "commands/CutAdjust.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class Principal;
+class Session;
+
+// The configuration page: how the utility reaches the printer (interface choice and its
+// panels), print settings, partial-cut adjustment, firmware update and the software
+// language. Every control is a public member whose objectName is its member name.
+class TfrmConfiguracao : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TfrmConfiguracao(QWidget *parent = nullptr);
+
+    // Hands the page the session and the main window it lives in.
+    void ligar(Session *session, Principal *principal);
+
+    // Communication group
+    QGroupBox *gpbAmbientacao;
+    QRadioButton *rdbUsb, *rdbSerial, *rdbParalela, *rdbEthernet, *rdbWireless, *rdbZigbee;
+
+    QFrame *PanelUsb;
+    QLabel *lblUSBInterface;
+    QComboBox *cmbUSB;
+    QPushButton *btoAplicarUSB;
+
+    QFrame *PanelSerial;
+    QLabel *lblPorta;
+    QComboBox *cmbPorta;
+    QLabel *lblTaxaTransmissao;
+    QComboBox *cmbTaxaTransmissao;
+    QLabel *Label1;
+    QComboBox *cmbFlowControl;
+    QPushButton *btoAplicarSerial, *BT_Refresh;
+
+    QFrame *PanelParalela;
+    QLabel *lblPortaParalela;
+    QComboBox *cmbParalela;
+    QCheckBox *cbSPP;
+    QLabel *lMode;
+    QPushButton *btoAplicarParalela;
+
+    QFrame *PanelEthernet;
+    QLabel *lIpAddress;
+    QLineEdit *EdtIPConf1, *EdtIPConf2, *EdtIPConf3, *EdtIPConf4;
+    QPushButton *btoEthernet, *btoProcurar;
+
+    QFrame *PanelZigbee;
+    QLabel *lZigbeePort;
+    QComboBox *cbZigbeePort;
+    QLabel *lZigbeeRate;
+    QComboBox *cbZigbeeRate;
+    QLabel *lZigbeeMac;
+    QLineEdit *eZigbeeMac2, *eZigbeeMac1, *eZigbeeMac0;
+    QPushButton *btZigbeeApply;
+
+    QFrame *PanelWireless;
+    QLabel *Label2;
+    QLineEdit *EditIP1, *EditIP2, *EditIP3, *EditIP4;
+    QPushButton *RbApplyWireless, *RbConfig;
+
+    // Printing group
+    QGroupBox *GroupPrinting;
+    QLabel *lblQualidade;
+    QComboBox *cmbQualidade;
+    QLabel *lblLargura;
+    QComboBox *cmbLargura;
+    QLabel *lblPrioridade;
+    QComboBox *cmbPrioridade;
+    QLabel *lblPapelImpressao;
+    QPushButton *btoAplicarImpressao;
+
+    // Partial-cut adjustment
+    QGroupBox *gbPartialCutAdjust;
+    QLabel *lblTemporizacao;
+    QLineEdit *EdtAjusteCorte;
+    QPushButton *btoAplicarAjusteCorte; // property "tag": 0 apply mode, 1 test mode
+    QPushButton *btoTestarAjusteCorte;
+
+    // Firmware update
+    QGroupBox *GroupFirmware;
+    QRadioButton *RD_OP_RX7300, *RD_OP_RX7100;
+    QPushButton *btoFirmware, *btoAtualizarFirm;
+    QLabel *lblFirmware;
+
+    // Software language
+    QGroupBox *GroupAplicativo;
+    QLabel *lblLanguage;
+    QComboBox *cbLanguage;
+    QComboBox *cbLanguageFiles;
+    QLabel *lblLanguageFile;
+    QPushButton *RbLinguaAplicar;
+
+    // Printer address group (never shown; kept by the settings store)
+    QGroupBox *GroupIP;
+    QLabel *lblIP, *lblMascara;
+    QLineEdit *edtIp1, *edtIp2, *edtIP3, *edtIP4;
+    QLineEdit *EdtMask1, *EdtMask2, *EdtMask3, *edtMask4;
+
+    // The last kanji support query found the printer's kanji character sets.
+    bool kanjiSuportado = false;
+
+    // The interface panel currently in front.
+    QFrame *painelNaFrente() const;
+
+    // Port list refresh (a job): the library's serial ports become the list; `nome` is
+    // selected when listed. Unless `inicial`, a name not listed is reported and the list
+    // focused. `depois` runs once the list is in place.
+    void atualizarListaPortas(const QString &nome, bool inicial, std::function<void()> depois = {});
+    // Tells the library the printer model after a connect and re-checks the virtual port.
+    void posConexao();
+    // Port name check of a serial port list (cmbPorta or cbZigbeePort): a valid "COMn" is
+    // rewritten in its plain form and true returned; otherwise the format message.
+    bool verificarNomePorta(QComboBox *lista);
+    // MAC edits: true when the key may reach the edit.
+    static bool teclaMacAceita(const QString &texto);
+
+    // Fills the language list once (while it is empty) and selects the stored language.
+    void preencherListaIdiomas();
+
+public slots:
+    void rdbUsbClick();
+    void rdbSerialClick();
+    void rdbParalelaClick();
+    void rdbEthernetClick();
+    void rdbWirelessClick();
+    void rdbZigbeeClick();
+
+    void btoAplicarUSBClick();
+    void btoAplicarSerialClick();
+    void BT_RefreshClick();
+    void cmbPortaExit();
+    void cbZigbeePortExit();
+    void cbSPPClick();
+    void btoAplicarParalelaClick();
+    void btoEthernetClick();
+    void RbApplyWirelessClick();
+    void btoProcurarClick();
+    void RbConfigClick();
+    void btZigbeeApplyClick();
+
+    // Print group Apply: intensity, width and priority, each on its own, then the status check.
+    void btoAplicarImpressaoClick();
+    // Partial-cut adjustment: Apply sends the timing and offers the test; Test runs it.
+    void btoAplicarAjusteCorteClick();
+    // Any change of the timing returns the button to Apply.
+    void EdtAjusteCorteChange();
+    // Firmware: its work lands with that feature.
+    void btoFirmwareClick();
+    void btoAtualizarFirmClickRX7300();
+    void btoAtualizarFirmClickRX7100();
+
+    void cbLanguageEnter();
+    void btoApplyLanguageClick();
+    // Rewrites the captions of every page in the active language.
+    void traduzir();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void montarComunicacao();
+    void montarImpressao();
+    void montarFirmware();
+    void montarAplicativo();
+    void montarEnderecoImpressora();
+    void trazerParaFrente(QFrame *painel);
+    // Closes the port and connects again; `depois` runs after the connect's outcome.
+    void aberturaComum(std::function<void()> depois = {});
+    void mostrarListaPortas(const QStringList &portas, const QString &nome, bool inicial);
+    // The cut-adjust button shows the mode: its tag and caption.
+    void mostrarModoAjusteCorte();
+
+    Session *m_session = nullptr;
+    Principal *m_principal = nullptr;
+    bool m_verificandoPorta = false;
+    CutAdjust m_ajusteCorte;
+};

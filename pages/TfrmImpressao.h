@@ -1,0 +1,85 @@
+#pragma once
+
+#include "commands/TextPrinting.h"
+
+#include <QFrame>
+#include <QStringList>
+
+#include <functional>
+
+class Host;
+class PrinterLibrary;
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class Principal;
+class Session;
+
+// The text printing page: typed text with simple formatting or a text file, paper feed
+// and the two cuts.
+class TfrmImpressao : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit TfrmImpressao(QWidget *parent = nullptr);
+
+    // Hands the page the session and the main window it lives in.
+    void ligar(Session *session, Principal *principal);
+
+    // Filter of the text file chooser `odOpenFile` ("description|patterns|..."; the host
+    // shows it in the dialog's own form).
+    static const QString odOpenFileFilter;
+
+    // The memo's printer lines: one per memo line; a line break at the very end does not
+    // start another line.
+    QStringList linhasDoTexto() const;
+
+    QLabel *lblTextoImpressao;
+    QCheckBox *chkFormatado;
+    QCheckBox *chkKanji;
+    QGroupBox *gpbTipoImpressao;
+    QRadioButton *rdbImpressaoNormal;
+    QRadioButton *rdbImpressaoElite;
+    QRadioButton *rdbImpressaoCondensado;
+    QGroupBox *gpbTipoFormatacao;
+    QCheckBox *chkFormatacaoNegrito;
+    QCheckBox *chkFormatacaoItalico;
+    QCheckBox *chkFormatacaoSublinhado;
+    QCheckBox *chkLarguraDupla;
+    QCheckBox *chkAlturaDupla;
+    QCheckBox *chkQuadrupleSize;
+    QCheckBox *chkFormatacaoExpandido;
+    QPlainTextEdit *memTexto;
+    QCheckBox *cbPrintFile;
+    QLineEdit *ePrintFilename;
+    QPushButton *btTextFile;
+    QPushButton *btoImprimirTexto;
+    QPushButton *btoFeed;
+    QPushButton *btoCortaParcial;
+    QPushButton *btoCortaTotal;
+
+public slots:
+    // The main window connects the print, feed, cut, file and file-choice buttons to these.
+    void btoImprimirTextoClick(); // the memo with its formatting, or the chosen file
+    void btoFeedClick();
+    void btoCortaParcialClick();
+    void btoCortaTotalClick();
+    void btTextFileClick();       // file chooser; on OK the file mode is switched on
+    void cbPrintFileClick();      // enabling rule of "Imprimir"
+    // The page's own handlers.
+    void memTextoChange();        // enabling rule of "Imprimir"
+    void chkFormatadoClick();     // makes every pitch and formatting control usable
+    void chkKanjiClick();         // does nothing, by design
+
+private:
+    // Runs one of the page's jobs on the printer thread and shows its outcome.
+    void executar(std::function<TextPrinting::Outcome(PrinterLibrary &, Host &)> trabalho);
+
+    Session *m_session = nullptr;
+    Principal *m_principal = nullptr;
+};

@@ -1,0 +1,208 @@
+#include "pages/TfrmInfo.h"
+
+#include "commands/CommandSend.h"
+#include "pages/ConfigPageLayout.h"
+#include "commands/ConfigReport.h"
+#include "LanguageTable.h"
+#include "core/Monitor.h"
+#include "pages/Principal.h"
+#include "commands/PrinterStatus.h"
+#include "core/PrinterThread.h"
+#include "core/Session.h"
+#include "Shape.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using configpages::place;
+
+TfrmInfo::TfrmInfo(QWidget *parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("frmInfo"));
+    setFixedSize(configpages::PageWidth, configpages::PageHeight);
+
+    lblInfoImpressora = place<QLabel>(this, "lblInfoImpressora", {16, 6, 480, 26},
+                                      QStringLiteral("Informações da impressora"));
+    configpages::styleTitle(lblInfoImpressora);
+
+    // Log and configuration readout. "Obter Config" sits at 25 beside "Obter log", or
+    // alone in the middle (105) for printers without a log.
+    GroupBox1 = place<QGroupBox>(this, "GroupBox1", {16, 40, 330, 308},
+                                 QStringLiteral("Leitura de log"));
+    Memo1 = place<QPlainTextEdit>(GroupBox1, "Memo1", {12, 28, 306, 228});
+    Memo1->setReadOnly(true);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    btoImprimirConfig = place<QPushButton>(GroupBox1, "btoImprimirConfig", {25, 266, 120, 30},
+                                           QStringLiteral("Obter Config"));
+    btoImprimirLog = place<QPushButton>(GroupBox1, "btoImprimirLog", {185, 266, 120, 30},
+                                        QStringLiteral("Obter log"));
+
+    // Status indicators: a lamp and its text per condition. The power lamp is not shown.
+    GroupBox2 = place<QGroupBox>(this, "GroupBox2", {356, 40, 366, 308},
+                                 QStringLiteral("Status da impressora"));
+    struct Indicator
+    {
+        ::Shape *&shape;
+        const char *shapeName;
+        QLabel *&label;
+        const char *labelName;
+        QString caption;
+    };
+    const Indicator indicators[] = {
+        {shpOnlineOffline, "shpOnlineOffline", lblOnlineOffline, "lblOnlineOffline",
+         QStringLiteral("Off-Line")},
+        {shpPapelOkInterferenciaFimSem, "shpPapelOkInterferenciaFimSem",
+         lblPapelOkInterferenciaFimSem, "lblPapelOkInterferenciaFimSem",
+         QStringLiteral("Sem Papel")},
+        {shpTampaAbertaOk, "shpTampaAbertaOk", lblTampaOkAberta, "lblTampaOkAberta",
+         QStringLiteral("Tampa Aberta")},
+        {shpTemperaturaNormalAlta, "shpTemperaturaNormalAlta", lblTemperaturaNormalAlta,
+         "lblTemperaturaNormalAlta", QStringLiteral("Temperatura Alta")},
+        {shpGuilhotinaOkErro, "shpGuilhotinaOkErro", lblGuilhotinaOkErro,
+         "lblGuilhotinaOkErro", QStringLiteral("Erro na Guilhotina")},
+        {shpLigadoDesligado, "shpLigadoDesligado", lblLigadoDesligado, "lblLigadoDesligado",
+         QStringLiteral("Desligado")},
+    };
+    int y = 34;
+    for (const Indicator &indicator : indicators) {
+        indicator.shape = place<::Shape>(GroupBox2, indicator.shapeName, {20, y, 24, 24});
+        indicator.shape->setBrushColor(IdleShapeColor);
+        indicator.label = place<QLabel>(GroupBox2, indicator.labelName, {56, y, 298, 24},
+                                        indicator.caption);
+        QPalette palette = indicator.label->palette();
+        palette.setColor(QPalette::WindowText, IdleLabelColor);
+        indicator.label->setPalette(palette);
+        y += 36;
+    }
+    shpLigadoDesligado->hide();
+    lblLigadoDesligado->hide();
+
+    lblInfoErros = place<QLabel>(GroupBox2, "lblInfoErros", {20, 214, 334, 44});
+    lblInfoErros->setWordWrap(true);
+    lblInfoErros->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette errorPalette = lblInfoErros->palette();
+    errorPalette.setColor(QPalette::WindowText, QColor(0xA0, 0x1C, 0x1C));
+    lblInfoErros->setPalette(errorPalette);
+    btoStatusAtualizar = place<QPushButton>(GroupBox2, "btoStatusAtualizar",
+                                            {234, 266, 120, 30}, QStringLiteral("Ativar"));
+
+    connect(btoStatusAtualizar, &QPushButton::clicked, this, &TfrmInfo::btoStatusAtualizarClick);
+}
+
+void TfrmInfo::ligar(Session *session, Principal *principal)
+{
+    m_session = session;
+    m_principal = principal;
+}
+
+QList<::Shape *> TfrmInfo::formas() const
+{
+    return {shpLigadoDesligado, shpOnlineOffline, shpPapelOkInterferenciaFimSem, shpTampaAbertaOk,
+            shpTemperaturaNormalAlta, shpGuilhotinaOkErro};
+}
+
+QList<QLabel *> TfrmInfo::rotulos() const
+{
+    return {lblOnlineOffline, lblPapelOkInterferenciaFimSem, lblTampaOkAberta, lblTemperaturaNormalAlta,
+            lblGuilhotinaOkErro};
+}
+
+namespace {
+
+void pintarRotulo(QLabel *label, const QColor &color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+void aplicar(::Shape *shape, QLabel *label, const PrinterStatus::Indicator &indicator)
+{
+    if (indicator.shape != PrinterStatus::Shape::Unchanged)
+        shape->setBrushColor(QColor::fromRgb(PrinterStatus::rgbOf(indicator.shape)));
+    if (label && indicator.label != PrinterStatus::Label::Unchanged)
+        pintarRotulo(label, QColor::fromRgb(PrinterStatus::rgbOf(indicator.label)));
+}
+
+} // namespace
+
+void TfrmInfo::mostrarStatus(const PrinterStatus::StatusPage &page)
+{
+    aplicar(shpLigadoDesligado, nullptr, page.power);
+    aplicar(shpOnlineOffline, lblOnlineOffline, page.online);
+    aplicar(shpPapelOkInterferenciaFimSem, lblPapelOkInterferenciaFimSem, page.paper);
+    aplicar(shpTampaAbertaOk, lblTampaOkAberta, page.cover);
+    aplicar(shpTemperaturaNormalAlta, lblTemperaturaNormalAlta, page.temperature);
+    aplicar(shpGuilhotinaOkErro, lblGuilhotinaOkErro, page.cutter);
+    if (page.errorLineKey)
+        lblInfoErros->setText(page.errorLineKey->isEmpty() ? QString() : translate(*page.errorLineKey));
+    lblInfoErros->setVisible(page.showErrorLine);
+}
+
+void TfrmInfo::pararMonitoramento()
+{
+    if (m_principal) {
+        m_principal->threadStatus().suspend();
+        m_principal->definirStatusAtivo(false);
+    }
+    btoStatusAtualizar->setText(translate(QStringLiteral("Activate")));
+    lblInfoErros->hide();
+    for (::Shape *shape : formas())
+        shape->setBrushColor(IdleShapeColor);
+    for (QLabel *label : rotulos())
+        pintarRotulo(label, IdleLabelColor);
+}
+
+void TfrmInfo::btoStatusAtualizarClick()
+{
+    if (!m_principal)
+        return;
+    if (!m_principal->statusLigado()) {
+        m_principal->threadStatus().resume();
+        btoStatusAtualizar->setText(translate(QStringLiteral("Deactivate")));
+        m_principal->definirStatusAtivo(true);
+    } else {
+        pararMonitoramento();
+    }
+}
+
+void TfrmInfo::FrameExit()
+{
+    if (m_principal && m_principal->statusLigado())
+        btoStatusAtualizarClick();
+}
+
+void TfrmInfo::btoImprimirLogClick()
+{
+    if (!m_session)
+        return;
+    if (m_principal && m_principal->statusLigado())
+        pararMonitoramento();
+    m_session->printer().run(
+        this, [](PrinterLibrary &lib, Host &host) { return ConfigReport::readLog(lib, host); },
+        [this](const ConfigReport::LogRead &log) {
+            Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            Memo1->setPlainText(log.lines.join(QLatin1Char('\n')));
+            if (log.refreshStatus() && m_principal)
+                m_principal->verificarStatus();
+        });
+}
+
+void TfrmInfo::btoImprimirConfigClick()
+{
+    if (!m_session)
+        return;
+    if (m_principal && m_principal->statusLigado())
+        pararMonitoramento();
+    m_session->printer().run(
+        this, [](PrinterLibrary &lib, Host &host) { return CommandSend::queryPrintConfiguration(lib, host); },
+        [this](const QByteArray &reply) {
+            Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            Memo1->setPlainText(ConfigReport::reportLines(reply).join(QLatin1Char('\n')));
+        });
+}

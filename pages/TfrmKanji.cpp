@@ -1,0 +1,153 @@
+#include "pages/TfrmKanji.h"
+
+#include "pages/ConfigPageLayout.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using configpages::place;
+
+namespace {
+
+QLineEdit *numberEdit(QWidget *parent, const char *name, const QRect &geometry,
+                      const QString &value, int maxLength)
+{
+    auto *edit = place<QLineEdit>(parent, name, geometry, value);
+    edit->setMaxLength(maxLength);
+    edit->setAlignment(Qt::AlignRight);
+    return edit;
+}
+
+QPushButton *applyButton(QWidget *group, const char *name, int y, const QString &caption)
+{
+    return place<QPushButton>(group, name, {group->width() - 96, y, 84, 28}, caption);
+}
+
+} // namespace
+
+TfrmKanji::TfrmKanji(QWidget *parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("frmKanji"));
+    setFixedSize(configpages::PageWidth, configpages::PageHeight);
+
+    lblKanji = place<QLabel>(this, "lblKanji", {16, 6, 480, 26}, QStringLiteral("Kanji"));
+    configpages::styleTitle(lblKanji);
+
+    // Left column: kanji print mode and kanji code system.
+    gpbKanjiChars = place<QGroupBox>(this, "gpbKanjiChars", {16, 40, 349, 76},
+                                     QStringLiteral("Print mode for Kanji Chars"));
+    rbdSeKanjiAtivar = place<QRadioButton>(gpbKanjiChars, "rbdSeKanjiAtivar",
+                                           {12, 25, 220, 21}, QStringLiteral("Ativar"));
+    rbdSetKanjiDesativar = place<QRadioButton>(gpbKanjiChars, "rbdSetKanjiDesativar",
+                                               {12, 48, 220, 21}, QStringLiteral("Desativar"));
+    rbdSetKanjiDesativar->setChecked(true);
+    btoSetKanji = applyButton(gpbKanjiChars, "btoSetKanji", 34, QStringLiteral("Apply"));
+
+    gpbCharCodeSystem = place<QGroupBox>(this, "gpbCharCodeSystem", {16, 122, 349, 122},
+                                         QStringLiteral("Kanji char code system"));
+    lblInfoKanjiCharCode = place<QLabel>(
+        gpbCharCodeSystem, "lblInfoKanjiCharCode", {12, 24, 325, 36},
+        QStringLiteral("Whether Japanese or Simplified Chinese is configured"));
+    lblInfoKanjiCharCode->setWordWrap(true);
+    rbdJISGB2312 = place<QRadioButton>(gpbCharCodeSystem, "rbdJISGB2312", {12, 64, 247, 21},
+                                       QStringLiteral("JIS or GB2312"));
+    rbdSHIFTJISEUCCN = place<QRadioButton>(gpbCharCodeSystem, "rbdSHIFTJISEUCCN",
+                                           {12, 88, 247, 21},
+                                           QStringLiteral("SHIFT JIS or EUC-CN"));
+    rbdSHIFTJISEUCCN->setChecked(true);
+    btoCharCodeSystem = applyButton(gpbCharCodeSystem, "btoCharCodeSystem", 82,
+                                    QStringLiteral("Apply"));
+
+    // Right column: spacing and the character-set printouts.
+    gpbCharSpacing = place<QGroupBox>(this, "gpbCharSpacing", {373, 40, 349, 64},
+                                      QStringLiteral("Char spacing"));
+    lblCharSpacingLeft = place<QLabel>(gpbCharSpacing, "lblCharSpacingLeft", {12, 28, 56, 24},
+                                       QStringLiteral("Left"));
+    EditCharSpacingLeft = numberEdit(gpbCharSpacing, "EditCharSpacingLeft", {70, 28, 48, 24},
+                                     QStringLiteral("10"), 3);
+    lblCharSpacingRight = place<QLabel>(gpbCharSpacing, "lblCharSpacingRight",
+                                        {132, 28, 60, 24}, QStringLiteral("Right"));
+    EditCharSpacingRight = numberEdit(gpbCharSpacing, "EditCharSpacingRight",
+                                      {194, 28, 48, 24}, QStringLiteral("10"), 3);
+    btoCharSpacing = applyButton(gpbCharSpacing, "btoCharSpacing", 26, QStringLiteral("Apply"));
+
+    gpbPrintUnicodeCharSet = place<QGroupBox>(this, "gpbPrintUnicodeCharSet",
+                                              {373, 110, 349, 64},
+                                              QStringLiteral("Print Unicode Char Set"));
+    lblPrintUnicodeCharSet = place<QLabel>(gpbPrintUnicodeCharSet, "lblPrintUnicodeCharSet",
+                                           {12, 28, 56, 24}, QStringLiteral("Range"));
+    Label1 = place<QLabel>(gpbPrintUnicodeCharSet, "Label1", {70, 28, 20, 24},
+                           QStringLiteral("0x"));
+    EditRangeUnicodeCharSet = numberEdit(gpbPrintUnicodeCharSet, "EditRangeUnicodeCharSet",
+                                         {92, 28, 40, 24}, QStringLiteral("10"), 2);
+    btoImprimirUnicodeCharSet = applyButton(gpbPrintUnicodeCharSet, "btoImprimirUnicodeCharSet",
+                                            26, QStringLiteral("Print"));
+
+    gpbPrintUnicodeSupportedCharSet = place<QGroupBox>(
+        this, "gpbPrintUnicodeSupportedCharSet", {373, 180, 349, 64},
+        QStringLiteral("Print unicode supported char set"));
+    btoImprimirUnicodeSupportedCharSet = applyButton(
+        gpbPrintUnicodeSupportedCharSet, "btoImprimirUnicodeSupportedCharSet", 26,
+        QStringLiteral("Print"));
+
+    // Bottom: the character code system across both columns.
+    GroupCodeSystem = place<QGroupBox>(this, "GroupCodeSystem", {16, 250, 706, 64},
+                                       QStringLiteral("Char code system"));
+    cbCharCodeSystem = place<QComboBox>(GroupCodeSystem, "cbCharCodeSystem", {12, 28, 300, 26});
+    cbCharCodeSystem->addItems({QStringLiteral("Unicode(UTF8)"),
+                                QStringLiteral("Traditional Chinese(BIG5E)"),
+                                QStringLiteral("Simplified Chinese(EUC-CN)"),
+                                QStringLiteral("Japanese(Shift JIS)"),
+                                QStringLiteral("International")});
+    btoCodeSystem = applyButton(GroupCodeSystem, "btoCodeSystem", 26, QStringLiteral("Apply"));
+
+    connect(btoCharCodeSystem, &QPushButton::clicked, this, &TfrmKanji::btoCharCodeSystemClick);
+    connect(btoCharSpacing, &QPushButton::clicked, this, &TfrmKanji::btoCharSpacingClick);
+    connect(btoImprimirUnicodeCharSet, &QPushButton::clicked, this,
+            &TfrmKanji::btoImprimirUnicodeCharSetClick);
+    connect(btoImprimirUnicodeSupportedCharSet, &QPushButton::clicked, this,
+            &TfrmKanji::btoImprimirUnicodeSupportedCharSetClick);
+    connect(btoCodeSystem, &QPushButton::clicked, this, &TfrmKanji::btoCodeSystemClick);
+    for (QLineEdit *edit : {EditCharSpacingLeft, EditCharSpacingRight, EditRangeUnicodeCharSet})
+        connect(edit, &QLineEdit::textChanged, this, &TfrmKanji::EditRangeUnicodeCharSetChange);
+}
+
+void TfrmKanji::btoSetKanjiCharsClick()
+{
+    // The kanji print-mode command comes with the kanji page behaviour.
+}
+
+void TfrmKanji::btoCharCodeSystemClick()
+{
+    // The kanji code-system command comes with the kanji page behaviour.
+}
+
+void TfrmKanji::btoCharSpacingClick()
+{
+    // The kanji spacing command comes with the kanji page behaviour.
+}
+
+void TfrmKanji::btoImprimirUnicodeCharSetClick()
+{
+    // The Unicode character-set printout comes with the kanji page behaviour.
+}
+
+void TfrmKanji::btoImprimirUnicodeSupportedCharSetClick()
+{
+    // The supported character-set printout comes with the kanji page behaviour.
+}
+
+void TfrmKanji::btoCodeSystemClick()
+{
+    // The character code-system command comes with the kanji page behaviour.
+}
+
+void TfrmKanji::EditRangeUnicodeCharSetChange()
+{
+    // Re-enabling the printout button comes with the kanji page behaviour.
+}
