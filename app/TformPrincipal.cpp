@@ -421,7 +421,7 @@ void TformPrincipal::FormClose()
     for (Monitor *m : {ThreadStatus2, ThreadStatusGaveta, ThreadVerificaBusy})
         if (m)
             m->suspend();
-    m_session.printer().run(
+    m_session.printer().runLast(
         this, [](PrinterLibrary &lib, Host &) { return lib.FechaPorta(); },
         [this](int r) {
             if (r == 0)

@@ -61,11 +61,21 @@ public:
         submit(context, std::move(job), nullptr, QString());
     }
 
+    // The last job of the run (closing the port): it runs after every job posted before it,
+    // and whatever is posted after it is dropped.
+    template<typename Job, typename Done>
+    void runLast(QObject *context, Job job, Done done)
+    {
+        submit(context, std::move(job), std::move(done), QString());
+        m_closed = true;
+    }
+    bool isClosed() const { return m_closed; }
+
     // A poll of the given kind; false (and nothing posted) while one of that kind is pending.
     template<typename Job, typename Done>
     bool poll(const QString &kind, QObject *context, Job job, Done done)
     {
-        if (kind.isEmpty() || pollPending(kind))
+        if (kind.isEmpty() || pollPending(kind) || m_closed)
             return false;
         submit(context, std::move(job), std::move(done), kind);
         return true;
@@ -98,6 +108,8 @@ private:
     void submit(QObject *context, Job job, Done done, const QString &pollKind)
     {
         using Result = std::invoke_result_t<Job &, PrinterLibrary &, Host &>;
+        if (m_closed)
+            return;
         const bool hasContext = context != nullptr;
         QPointer<QObject> ctx(context);
         auto work = [this, job = std::move(job), done = std::move(done), hasContext, ctx]() mutable
@@ -141,6 +153,7 @@ private:
     // Window's thread only.
     int m_operatorJobs = 0;
     int m_pending = 0;
+    bool m_closed = false;
     QStringList m_pendingPolls;
 
     // Shared with the printer thread.

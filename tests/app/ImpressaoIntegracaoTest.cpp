@@ -18,6 +18,7 @@ protected:
     void conectar()
     {
         m_janela->frmConfiguracao1->btoAplicarUSB->click();
+        concluir();
         esperarConectado();
         m_host.clear();
     }
@@ -48,12 +49,15 @@ TEST_F(ImpressaoIntegracaoTest, FormattedTwoLineTextPrintsTwoLines)
 {
     conectar();
     m_janela->btoTabImpressao->click();
+    concluir();
     TfrmImpressao *p = m_janela->frmImpressao1;
     p->chkFormatacaoNegrito->setChecked(true);
     p->chkFormatacaoSublinhado->setChecked(true);
     p->memTexto->setPlainText(QString::fromUtf8("Primeira linha\nSegunda linha, ação"));
     p->btoImprimirTexto->click();
+    concluir();
     p->btoCortaTotal->click();
+    concluir();
     EXPECT_TRUE(m_host.boxes.isEmpty()) << m_host.boxTexts().join(" | ").toStdString();
 
     const QString papel = esperarPapel();
@@ -65,7 +69,9 @@ TEST_F(ImpressaoIntegracaoTest, FormattedTwoLineTextPrintsTwoLines)
 
     // A feed and a partial cut make a page of their own: blank paper and the cut mark.
     p->btoFeed->click();
+    concluir();
     p->btoCortaParcial->click();
+    concluir();
     EXPECT_TRUE(m_host.boxes.isEmpty()) << m_host.boxTexts().join(" | ").toStdString();
     const QString corte = esperarPapel();
     ASSERT_FALSE(corte.isEmpty());
@@ -76,6 +82,7 @@ TEST_F(ImpressaoIntegracaoTest, TextFileWithAnAccentedNamePrintsItsLines)
 {
     conectar();
     m_janela->btoTabImpressao->click();
+    concluir();
     const QString nome = m_pasta.filePath(QString::fromUtf8("recibo de ação.txt"));
     {
         QFile f(nome);
@@ -85,9 +92,12 @@ TEST_F(ImpressaoIntegracaoTest, TextFileWithAnAccentedNamePrintsItsLines)
     TfrmImpressao *p = m_janela->frmImpressao1;
     m_host.fileAnswers = {nome};
     p->btTextFile->click();
+    concluir();
     ASSERT_TRUE(p->btoImprimirTexto->isEnabled());
     p->btoImprimirTexto->click();
+    concluir();
     p->btoCortaTotal->click();
+    concluir();
     EXPECT_TRUE(m_host.boxes.isEmpty()) << m_host.boxTexts().join(" | ").toStdString();
     const QString papel = esperarPapel();
     ASSERT_FALSE(papel.isEmpty()) << "the printer wrote no page";
@@ -102,27 +112,37 @@ TEST_F(ImpressaoIntegracaoTest, AppliedSettingsComeBackInTheConfiguration)
     c->cmbLargura->setCurrentIndex(5);
     c->cmbPrioridade->setCurrentIndex(1);
     c->btoAplicarImpressao->click();
+    concluir();
     c->EdtAjusteCorte->setText("40");
     c->btoAplicarAjusteCorte->click();
+    concluir();
     EXPECT_TRUE(m_host.boxes.isEmpty()) << m_host.boxTexts().join(" | ").toStdString();
     EXPECT_EQ(c->btoAplicarAjusteCorte->text(), "Test");
 
     // Get config on the status page shows the intensity decoded.
     m_janela->btoTabInfo->click();
+    concluir();
     m_janela->frmInfo1->btoImprimirConfig->click();
+    concluir();
     const QStringList relatorio = m_janela->frmInfo1->Memo1->toPlainText().split(u'\n');
     EXPECT_TRUE(relatorio.contains("Intensity: High")) << relatorio.join(" | ").toStdString();
     // Width, priority and cut timing are not in the report: the reply itself holds them.
-    const QByteArray resposta = CommandSend::queryPrintConfiguration(m_session->library(), m_host);
+    QByteArray resposta;
+    m_session->printer().run(
+        nullptr, [](PrinterLibrary &lib, Host &host) { return CommandSend::queryPrintConfiguration(lib, host); },
+        [&resposta](const QByteArray &r) { resposta = r; });
+    concluir();
     ASSERT_EQ(resposta.size(), 34);
     EXPECT_EQ(quint8(resposta[11]), 3);  // intensity: High
     EXPECT_EQ(quint8(resposta[17]), 5);  // paper width index
     EXPECT_EQ(quint8(resposta[18]), 1);  // priority: quality
     EXPECT_EQ(quint8(resposta[21]), 40); // partial-cut timing
     m_janela->btoTabConfiguracao->click();
+    concluir();
 
     // The cut test prints its pattern with a partial cut.
     c->btoAplicarAjusteCorte->click();
+    concluir();
     EXPECT_TRUE(m_host.boxes.isEmpty()) << m_host.boxTexts().join(" | ").toStdString();
     const QString papel = esperarPapel();
     ASSERT_FALSE(papel.isEmpty()) << "the cut test printed nothing";

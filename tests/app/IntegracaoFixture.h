@@ -13,6 +13,7 @@
 #include "app/TformPrincipal.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -67,15 +68,30 @@ protected:
         m_anterior = QDir::currentPath();
         QDir::setCurrent(m_pasta.path());
         LanguageTable::instance().reset();
+        m_chamadasNaJanela = LibraryPrinter::callsOnWindowThread();
         m_session = std::make_unique<Session>(m_lib, m_host);
         m_janela = std::make_unique<TformPrincipal>(*m_session);
         m_janela->show();
+        concluir();
         m_host.clear();
+    }
+
+    // Turns the event loop until every job posted so far has run on the printer thread and
+    // shown its outcome (at most 20 s).
+    void concluir()
+    {
+        QDeadlineTimer prazo(20000);
+        while (!m_session->printer().isIdle() && !prazo.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_TRUE(m_session->printer().isIdle()) << "jobs still pending after 20 s";
     }
 
     void TearDown() override
     {
         m_janela.reset();
+        m_session.reset();
+        // Every library call of the window went through the printer thread.
+        EXPECT_EQ(LibraryPrinter::callsOnWindowThread(), m_chamadasNaJanela);
         m_lib.FechaPorta();
         qunsetenv("VARNHOLT_PRINTERS_CONFIG");
         QDir::setCurrent(m_anterior);
@@ -148,6 +164,7 @@ protected:
     QProcess m_impressora;
     QStringList m_papeis; // pictures written and not yet waited for
     LibraryPrinter m_lib;
+    int m_chamadasNaJanela = 0; // calls the library saw on the window's thread before the test
     RecordingHost m_host;
     std::unique_ptr<Session> m_session;
     std::unique_ptr<TformPrincipal> m_janela;

@@ -54,7 +54,7 @@ protected:
         }
         LanguageTable::instance().reset();
         m_lib.setDefault("FoundSerialVirtual", 0);
-        m_session = std::make_unique<Session>(m_lib, m_host, PrinterThread::Mode::Inline);
+        m_session = std::make_unique<Session>(m_lib, m_host, m_modo);
         m_janela = std::make_unique<TformPrincipal>(*m_session);
         m_janela->show();
     }
@@ -124,6 +124,8 @@ protected:
 
     QTemporaryDir m_pasta;
     QString m_anterior;
+    // Inline: each handler's jobs run to their end before the click returns.
+    PrinterThread::Mode m_modo = PrinterThread::Mode::Inline;
     RecordingPrinterLibrary m_lib;
     RecordingHost m_host;
     std::unique_ptr<Session> m_session;

@@ -54,9 +54,11 @@ TEST_F(PrincipalTest, FirstShowLeavesOnlyTheConfigurationPage)
     EXPECT_EQ(janela().paginaNaFrente(), janela().frmConfiguracao1);
     EXPECT_EQ(janela().btoTabConfiguracao->look().font, QColor(Qt::white));
     EXPECT_EQ(janela().btoTabConfiguracao->look().from, QColor(0xC0, 0xC0, 0xC0));
-    for (const QString &n : kAbas)
-        if (n != "btoTabConfiguracao")
+    for (const QString &n : kAbas) {
+        if (n != "btoTabConfiguracao") {
             EXPECT_EQ(ctl<GradientButton>(n)->look().to, QColor(0x8F, 0x9D, 0xBE)) << n.toStdString();
+        }
+    }
 
     EXPECT_TRUE(ctl<QGroupBox>("GroupPrinting")->isHidden());
     EXPECT_TRUE(ctl<QGroupBox>("gbPartialCutAdjust")->isHidden());

@@ -36,8 +36,10 @@ const QColor kVerde(0x00, 0x88, 0x00);
 TEST_F(StatusIntegracaoTest, CoverOpenedTurnsTheCoverIndicatorRedWithinTwoPeriods)
 {
     m_janela->frmConfiguracao1->btoAplicarUSB->click();
+    concluir();
     esperarConectado();
     m_janela->btoTabInfo->click();
+    concluir();
     TfrmInfo *info = m_janela->frmInfo1;
     const int periodo = m_janela->ThreadStatus2->period();
     ASSERT_EQ(periodo, 1000);
@@ -60,6 +62,7 @@ TEST_F(StatusIntegracaoTest, CoverOpenedTurnsTheCoverIndicatorRedWithinTwoPeriod
 
     // Leaving the page stops the readings.
     m_janela->btoTabConfiguracao->click();
+    concluir();
     EXPECT_FALSE(m_janela->ThreadStatus2->isRunning());
     const int passos = m_janela->ThreadStatus2->steps();
     esperar([] { return false; }, 300);
@@ -69,9 +72,12 @@ TEST_F(StatusIntegracaoTest, CoverOpenedTurnsTheCoverIndicatorRedWithinTwoPeriod
 TEST_F(StatusIntegracaoTest, GetConfigDecodesThePrintersReply)
 {
     m_janela->frmConfiguracao1->btoAplicarUSB->click();
+    concluir();
     esperarConectado();
     m_janela->btoTabInfo->click();
+    concluir();
     m_janela->frmInfo1->btoImprimirConfig->click();
+    concluir();
     const QStringList linhas = m_janela->frmInfo1->Memo1->toPlainText().split(u'\n');
     ASSERT_EQ(linhas.size(), 25);
     EXPECT_TRUE(linhas[0].startsWith("Line spacing : ")) << linhas[0].toStdString();
@@ -84,12 +90,15 @@ TEST_F(StatusIntegracaoTest, GetConfigDecodesThePrintersReply)
 TEST_F(StatusIntegracaoTest, PostCommandCheckShowsOffForAPrinterWithoutPower)
 {
     m_janela->frmConfiguracao1->btoAplicarUSB->click();
+    concluir();
     esperarConectado();
     m_janela->verificarStatus();
+    concluir();
     EXPECT_TRUE(m_janela->Label1->isHidden()) << m_janela->Label1->text().toStdString();
 
     ASSERT_EQ(controlar("power off"), "ok");
     m_janela->verificarStatus();
+    concluir();
     EXPECT_FALSE(m_janela->Label1->isHidden());
     EXPECT_EQ(m_janela->Label1->text(), "Off");
 }

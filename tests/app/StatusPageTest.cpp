@@ -364,8 +364,9 @@ TEST_F(StatusTest, PostCommandCheckWritesTheIndicator)
         janela().verificarStatus();
         EXPECT_EQ(janela().Label1->isHidden(), caso.indicador.isEmpty());
         EXPECT_EQ(janela().Image1->isHidden(), caso.indicador.isEmpty());
-        if (!caso.indicador.isEmpty())
+        if (!caso.indicador.isEmpty()) {
             EXPECT_EQ(janela().Label1->text(), caso.indicador);
+        }
         EXPECT_EQ(m_host.waits, QList<int>{300});
         EXPECT_EQ(m_lib.names().last(), "TempCommandRestore");
         EXPECT_EQ(m_lib.count("LeituraStatusEstendido"), caso.tempSet == 1 ? 1 : 0);

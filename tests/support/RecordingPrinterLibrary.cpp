@@ -1,5 +1,8 @@
 #include "RecordingPrinterLibrary.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <algorithm>
 
 QString RecordingPrinterLibrary::Call::toString() const
@@ -60,11 +63,24 @@ int RecordingPrinterLibrary::count(const QString &op) const
 
 int RecordingPrinterLibrary::record(const QString &op, const QVariantList &args, const QByteArray &bytes)
 {
-    calls.append({op, args, bytes});
-    QList<int> &queue = m_results[op];
-    if (!queue.isEmpty())
-        return queue.takeFirst();
-    return m_defaults.value(op, 1);
+    // A call that starts while another is still inside the library is an overlap.
+    if (m_inside.fetch_add(1) > 0)
+        overlaps.fetch_add(1);
+    if (QCoreApplication *app = QCoreApplication::instance(); app && QThread::currentThread() == app->thread())
+        callsOnWindowThread.fetch_add(1);
+    else
+        callsOffWindowThread.fetch_add(1);
+    if (const int ms = callDelayMs.load(); ms > 0)
+        QThread::msleep(ulong(ms));
+    int r;
+    {
+        QMutexLocker lock(&m_mutex);
+        calls.append({op, args, bytes});
+        QList<int> &queue = m_results[op];
+        r = !queue.isEmpty() ? queue.takeFirst() : m_defaults.value(op, 1);
+    }
+    m_inside.fetch_sub(1);
+    return r;
 }
 
 // Copies the next scripted reply into the caller's buffer; returns the bytes placed.

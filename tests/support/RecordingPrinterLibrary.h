@@ -3,10 +3,13 @@
 #include "core/PrinterLibrary.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+#include <atomic>
 
 // Records every library call with its arguments and bytes; answers with scripted
 // results and reply bytes. Unscripted calls succeed (result 1; ComandoRX places nothing
@@ -23,6 +26,14 @@ public:
     };
 
     QList<Call> calls;
+
+    // Every call sleeps this long inside the library (a slow or absent printer).
+    std::atomic<int> callDelayMs{0};
+    // Calls that started while another was still inside the library: there must be none.
+    std::atomic<int> overlaps{0};
+    // Where the calls were made.
+    std::atomic<int> callsOnWindowThread{0};
+    std::atomic<int> callsOffWindowThread{0};
 
     // Next results of one operation, consumed in order; afterwards the default applies.
     void script(const QString &op, const QList<int> &results);
@@ -69,6 +80,8 @@ private:
     int record(const QString &op, const QVariantList &args, const QByteArray &bytes = {});
     int fill(const QString &op, QByteArray &buffer, int room);
 
+    std::atomic<int> m_inside{0};
+    QMutex m_mutex;
     QHash<QString, QList<int>> m_results;
     QHash<QString, int> m_defaults;
     QHash<QString, QList<QByteArray>> m_replies;
