@@ -209,22 +209,28 @@ TEST(VirtualPrinterIdleDrop, WritesAfterTheDropReachThePrinter)
     ASSERT_TRUE(printer.running());
     ASSERT_EQ(IniciaPorta(printer.tcpAddress.c_str()), 1) << VarnholtLastError();
 
+    // Each round ends with a status read: once it is answered, the printer has read
+    // everything before it, so the next drop cannot discard any of it.
+    unsigned char s[4];
     const std::string writes[] = {"first\n", "second\n", "third\n"};
     ASSERT_EQ(printer.control("drop"), "ok");
     for (const std::string& w : writes)
         EXPECT_EQ(ComandoTX(w.data(), static_cast<int>(w.size())), 1) << VarnholtLastError();
+    ASSERT_EQ(LeituraStatusEstendido(s), 1) << VarnholtLastError();
     ASSERT_EQ(printer.control("drop"), "ok");
     EXPECT_EQ(AcionaGuilhotina(1), 1) << VarnholtLastError();
+    ASSERT_EQ(LeituraStatusEstendido(s), 1) << VarnholtLastError();
     ASSERT_EQ(printer.control("drop"), "ok");
     EXPECT_EQ(OpenDrawer(1, 2), 1) << VarnholtLastError();
+    ASSERT_EQ(LeituraStatusEstendido(s), 1) << VarnholtLastError();
 
-    unsigned char s[4];
-    ASSERT_EQ(LeituraStatusEstendido(s), 1) << VarnholtLastError(); // all before it arrived
     const Bytes got = capturedBytes(capture);
+    const Bytes status = {0x1D, 0xF9, 0x53, 0x00};
     Bytes expected;
     for (const std::string& w : writes)
         expected.insert(expected.end(), w.begin(), w.end());
-    for (std::uint8_t b : {0x1D, 0x56, 0x00, 0x1B, 0x70, 0x01, 0x19, 0xFA})
+    expected.insert(expected.end(), status.begin(), status.end());
+    for (std::uint8_t b : {0x1D, 0x56, 0x00, 0x1D, 0xF9, 0x53, 0x00, 0x1B, 0x70, 0x01, 0x19, 0xFA})
         expected.push_back(b);
     EXPECT_TRUE(contains(got, expected));
     FechaPorta();
