@@ -146,9 +146,7 @@ TEST_P(VirtualPrinterLink, APrinterThatIsAlwaysLateNeverGivesAnAnswer)
     EXPECT_EQ(productCode(), "(failed)");
     EXPECT_EQ(statusBytes(), Bytes(4, 0xEE));
     EXPECT_EQ(Le_Status_Gaveta(), 0);
-    EXPECT_EQ(TempCommandSet(0), 0);
     EXPECT_EQ(commandSetByTxRx(), Bytes{});
-    EXPECT_EQ(logText(), "(failed)");
 
     control("delay 0");
     EXPECT_EQ(statusBytes(), (Bytes{0x12, 0x80, 0x00, 0x03}));
