@@ -2,7 +2,10 @@
  * VarnholtPrinters.h - C interface of libvarnholtprinters.so, the communication library
  * for Varnholt receipt printers.
  *
- * Every operation returns int. Texts are zero-terminated single-byte (Latin-1) strings.
+ * Every operation returns int. Texts are zero-terminated single-byte (Latin-1) strings,
+ * except path arguments (PrintFile): those are the file system's own bytes (UTF-8 on Linux),
+ * opened as given. For older callers that pass a Latin-1 name, bytes that name no existing
+ * file and are not valid UTF-8 are read as Latin-1 and converted to UTF-8.
  * 1 means success and 0 a communication failure unless an operation says otherwise;
  * VarnholtLastError() then tells why. Calls may come from any thread, one at a time.
  * The bytes each operation exchanges with the printer are listed in docs/printer-protocol.md;
@@ -54,7 +57,7 @@ VARNHOLT_API int LerLogInformacao(char* buffer);       /* buffer of 700 bytes */
 /* Paper, drawer, text */
 VARNHOLT_API int AcionaGuilhotina(int mode);           /* 0 partial, 1 total */
 VARNHOLT_API int OpenDrawer(int nativeMode, int drawer); /* drawer 1 or 2 */
-VARNHOLT_API int PrintFile(const char* path);
+VARNHOLT_API int PrintFile(const char* path);            /* path: file system bytes */
 
 /* Text of the last failure (empty after a success that cleared it). The pointer stays
  * valid until the next call into the library. */

@@ -147,6 +147,8 @@ void Config::apply(std::string_view key, std::string_view value, int line)
         timeout(m_timeouts.idleMs);
     } else if (k == "timeout.retry_ms") {
         timeout(m_timeouts.retryMs);
+    } else if (k == "timeout.quiet_ms") {
+        timeout(m_timeouts.quietMs);
     } else if (k == "usb.vendor_id") {
         const auto n = number(value, 16);
         if (!n || *n < 0 || *n > 0xFFFF)

@@ -17,6 +17,7 @@ struct Timeouts
     int readMs = 1500;   // longest wait for a reply (and for the first byte of ComandoRX)
     int idleMs = 100;    // ComandoRX: a pause this long after some bytes ends the reply
     int retryMs = 5000;  // after a failed reopen of a lost connection, calls fail at once this long
+    int quietMs = 500;   // after an unanswered request: quiet time before the next one (serial, USB, LPT)
 };
 
 // The library's own settings, read from a small "key = value" text file (see README.md).

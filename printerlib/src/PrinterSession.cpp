@@ -2,6 +2,7 @@
 
 #include "Deadline.h"
 #include "DeviceTransport.h"
+#include "PathArgument.h"
 #include "TcpTransport.h"
 
 #include <algorithm>
@@ -28,21 +29,6 @@ constexpr std::uint8_t kAck = 0x06;
 constexpr std::size_t kMaxProductName = 80;
 constexpr int kUsbPrinterSlots = 16;
 constexpr std::size_t kFileChunk = 64 * 1024;
-
-// Latin-1 text (as the utility passes file names) to UTF-8 (as Linux file names are).
-std::string latin1ToUtf8(const char* text)
-{
-    std::string out;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
-        if (*p < 0x80) {
-            out += static_cast<char>(*p);
-        } else {
-            out += static_cast<char>(0xC0 | (*p >> 6));
-            out += static_cast<char>(0x80 | (*p & 0x3F));
-        }
-    }
-    return out;
-}
 
 std::string readSmallFile(const std::string& path)
 {
@@ -190,6 +176,7 @@ int PrinterSession::iniciaPorta(const char* port)
     m_transport.reset();
     m_portName.reset();
     m_noReopenBefore = {};
+    m_lateReply = LateReply::None;
     if (!port)
         return fail("No port name given");
     m_config = Config::load();
@@ -249,6 +236,7 @@ int PrinterSession::fechaPorta()
 {
     m_transport.reset();
     m_portName.reset();
+    m_lateReply = LateReply::None;
     return 1;
 }
 
@@ -396,12 +384,16 @@ int PrinterSession::foundSerialVirtual(char* buffer, int mode)
     return 1;
 }
 
-Transport* PrinterSession::ready()
+Transport* PrinterSession::ready(bool lookForClose)
 {
     if (!m_transport || !m_portName) {
         fail("No printer port is open");
         return nullptr;
     }
+    // A printer that closed an idle connection is noticed here, before anything is
+    // written into a connection nobody reads any more.
+    if (lookForClose)
+        m_transport->checkPeer();
     if (m_transport->broken()) {
         // The printer went away (network printer restarted, cable pulled): one bounded
         // attempt to reach it again on the same endpoint. After a failed attempt, calls fail
@@ -421,17 +413,49 @@ Transport* PrinterSession::ready()
             return nullptr;
         }
         m_transport = std::move(again);
+        if (m_transport->reopenLeavesRepliesBehind())
+            m_lateReply = LateReply::None;
     }
     return m_transport.get();
+}
+
+bool PrinterSession::repliesPossible() const
+{
+    if (m_endpointParallel && m_unidirectional)
+        return false;
+    auto* device = dynamic_cast<DeviceTransport*>(m_transport.get());
+    return !device || device->readable();
 }
 
 bool PrinterSession::canRead()
 {
     if (m_endpointParallel && m_unidirectional)
         return fail("The parallel port is unidirectional: the printer cannot answer") != 0;
-    if (auto* device = dynamic_cast<DeviceTransport*>(m_transport.get()); device && !device->readable())
+    if (!repliesPossible())
         return fail(m_transport->description() + " is write-only: the printer cannot answer") != 0;
     return true;
+}
+
+std::optional<Deadline> PrinterSession::beginExchange(Transport*& t, bool leaveBehind)
+{
+    if (leaveBehind && m_lateReply != LateReply::None && t->reopenLeavesRepliesBehind()) {
+        // Whatever the printer still sends on the old connection stays there.
+        t->closeLink();
+        t = ready(false);
+        if (!t)
+            return std::nullopt;
+    }
+    const Timeouts& timeouts = m_config.timeouts();
+    const Deadline call(timeouts.readMs * 4);
+    if (leaveBehind && m_lateReply != LateReply::None) {
+        std::string error;
+        if (repliesPossible() && !t->drainUntilQuiet(timeouts.quietMs, call, error)) {
+            fail(error);
+            return std::nullopt;
+        }
+        m_lateReply = LateReply::None;
+    }
+    return call;
 }
 
 bool PrinterSession::send(const std::uint8_t* data, std::size_t size)
@@ -445,24 +469,38 @@ bool PrinterSession::send(const std::uint8_t* data, std::size_t size)
     return true;
 }
 
-bool PrinterSession::request(const std::uint8_t* data, std::size_t size)
+std::optional<Deadline> PrinterSession::request(const std::uint8_t* data, std::size_t size)
 {
     Transport* t = ready();
     if (!t || !canRead())
-        return false;
+        return std::nullopt;
+    const auto call = beginExchange(t, true);
+    if (!call)
+        return std::nullopt;
     t->discardInput();
-    return send(data, size);
+    if (t->broken() && !(t = ready(false)))
+        return std::nullopt;
+    // From here until the whole reply has been read, a reply may be on its way.
+    m_lateReply = LateReply::Library;
+    std::string error;
+    if (!t->writeAll(data, size, std::min(m_config.timeouts().writeMs, call->remainingMs()), error)) {
+        fail(error);
+        return std::nullopt;
+    }
+    return call;
 }
 
-bool PrinterSession::readExact(std::uint8_t* buffer, std::size_t size)
+bool PrinterSession::readExact(std::uint8_t* buffer, std::size_t size, const Deadline& call)
 {
     const Timeouts& timeouts = m_config.timeouts();
-    // Each step waits at most the read timeout; a slow trickle is cut off after four.
-    const Deadline overall(timeouts.readMs * 4);
     std::size_t got = 0;
     while (got < size) {
+        // Each part of the reply waits at most the read timeout, the whole reply no longer
+        // than the call's deadline, so a printer that trickles cannot stretch the call.
+        const int wait = std::min(timeouts.readMs, call.remainingMs());
+        if (wait <= 0)
+            return fail("The printer's reply was not complete within " + std::to_string(timeouts.readMs * 4) + " ms") != 0;
         std::string error;
-        const int wait = std::min(timeouts.readMs, overall.remainingMs());
         const long n = m_transport->readSome(buffer + got, size - got, wait, error);
         if (n < 0)
             return fail(error) != 0;
@@ -483,17 +521,18 @@ int PrinterSession::getProductCode(char* buffer, int length)
     if (!buffer || length <= 0)
         return fail("No room for the product code");
     const std::uint8_t query[] = {0x1D, 0x49, 0x43};
-    if (!request(query, sizeof query))
+    const auto call = request(query, sizeof query);
+    if (!call)
         return 0;
     std::uint8_t header = 0;
-    if (!readExact(&header, 1))
+    if (!readExact(&header, 1, *call))
         return 0;
     if (header != 0x5F)
         return fail("Unexpected answer to the product code query");
     std::string name;
     for (;;) {
         std::uint8_t c = 0;
-        if (!readExact(&c, 1))
+        if (!readExact(&c, 1, *call))
             return 0;
         if (c == 0)
             break;
@@ -501,6 +540,7 @@ int PrinterSession::getProductCode(char* buffer, int length)
             return fail("The product code answer is too long");
         name += static_cast<char>(c);
     }
+    replyComplete();
     const std::size_t room = static_cast<std::size_t>(length);
     const std::size_t n = std::min(room, name.size());
     std::memcpy(buffer, name.data(), n);
@@ -513,6 +553,11 @@ int PrinterSession::comandoTx(const char* bytes, int length)
 {
     if (!bytes || length < 0)
         return fail("No bytes to send");
+    // The bytes may be a request whose reply the caller reads with ComandoRX: a reply
+    // still on its way for an earlier request is left behind first.
+    Transport* t = ready();
+    if (!t || !beginExchange(t, m_lateReply != LateReply::None))
+        return 0;
     return send(reinterpret_cast<const std::uint8_t*>(bytes), static_cast<std::size_t>(length)) ? 1 : 0;
 }
 
@@ -520,21 +565,35 @@ int PrinterSession::comandoRx(char* buffer, int length)
 {
     if (!buffer || length <= 0)
         return fail("No room for the reply");
-    Transport* t = ready();
+    // The caller reads what its own ComandoTX asked for; what remains of a library
+    // request's reply is left behind, what the caller gave up waiting for is not (it may
+    // call again to wait longer).
+    Transport* t = ready(false);
     if (!t || !canRead())
+        return 0;
+    const auto call = beginExchange(t, m_lateReply == LateReply::Library);
+    if (!call)
         return 0;
     const Timeouts& timeouts = m_config.timeouts();
     auto* out = reinterpret_cast<std::uint8_t*>(buffer);
     const std::size_t size = static_cast<std::size_t>(length);
     std::string error;
-    long n = t->readSome(out, size, timeouts.readMs, error);
-    if (n <= 0)
-        return fail(n < 0 ? error : "The printer did not answer within " + std::to_string(timeouts.readMs) + " ms");
+    const int firstWait = std::min(timeouts.readMs, call->remainingMs());
+    long n = t->readSome(out, size, firstWait, error);
+    if (n <= 0) {
+        m_lateReply = LateReply::Caller;
+        return fail(n < 0 ? error : "The printer did not answer within " + std::to_string(firstWait) + " ms");
+    }
     std::size_t got = static_cast<std::size_t>(n);
-    // The reply ends when the buffer is full or the printer pauses.
-    const Deadline overall(timeouts.readMs * 4);
-    while (got < size && !overall.expired()) {
-        n = t->readSome(out + got, size - got, std::min(timeouts.idleMs, overall.remainingMs()), error);
+    // The reply ends when the buffer is full or the printer pauses; the call's deadline
+    // cuts off a reply that keeps coming (the rest of it is left behind before the next
+    // request).
+    while (got < size) {
+        if (call->expired()) {
+            m_lateReply = LateReply::Caller;
+            break;
+        }
+        n = t->readSome(out + got, size - got, std::min(timeouts.idleMs, call->remainingMs()), error);
         if (n <= 0)
             break;
         got += static_cast<std::size_t>(n);
@@ -548,8 +607,10 @@ int PrinterSession::tempCommandSet(int n)
         return fail("Unknown command set " + std::to_string(n));
     const std::uint8_t command[] = {0x1D, 0xF9, 0x54, static_cast<std::uint8_t>(n)};
     std::uint8_t reply = 0;
-    if (!request(command, sizeof command) || !readExact(&reply, 1))
+    const auto call = request(command, sizeof command);
+    if (!call || !readExact(&reply, 1, *call))
         return 0;
+    replyComplete();
     return reply == kAck ? 1 : fail("The printer refused the temporary command set");
 }
 
@@ -557,8 +618,10 @@ int PrinterSession::tempCommandRestore()
 {
     const std::uint8_t command[] = {0x1D, 0xF9, 0x54, 0xFF};
     std::uint8_t reply = 0;
-    if (!request(command, sizeof command) || !readExact(&reply, 1))
+    const auto call = request(command, sizeof command);
+    if (!call || !readExact(&reply, 1, *call))
         return 0;
+    replyComplete();
     return reply == kAck ? 1 : fail("The printer refused to restore its command set");
 }
 
@@ -568,8 +631,10 @@ int PrinterSession::leituraStatusEstendido(unsigned char* status4)
         return fail("No status buffer given");
     const std::uint8_t command[] = {0x1D, 0xF9, 0x53, 0x00};
     std::uint8_t reply[4] = {};
-    if (!request(command, sizeof command) || !readExact(reply, sizeof reply))
+    const auto call = request(command, sizeof command);
+    if (!call || !readExact(reply, sizeof reply, *call))
         return 0;
+    replyComplete();
     std::memcpy(status4, reply, sizeof reply);
     return 1;
 }
@@ -578,8 +643,10 @@ int PrinterSession::leStatus()
 {
     const std::uint8_t command[] = {0x10, 0x04, 0x01};
     std::uint8_t reply = 0;
-    if (!request(command, sizeof command) || !readExact(&reply, 1))
+    const auto call = request(command, sizeof command);
+    if (!call || !readExact(&reply, 1, *call))
         return 0;
+    replyComplete();
     return reply;
 }
 
@@ -587,8 +654,10 @@ int PrinterSession::leStatusGaveta()
 {
     const std::uint8_t command[] = {0x10, 0x04, 0x01};
     std::uint8_t reply = 0;
-    if (!request(command, sizeof command) || !readExact(&reply, 1))
+    const auto call = request(command, sizeof command);
+    if (!call || !readExact(&reply, 1, *call))
         return 0;
+    replyComplete();
     return (reply & 0x04) ? 1 : 2;
 }
 
@@ -598,22 +667,26 @@ int PrinterSession::lerLogInformacao(char* buffer)
         return fail("No log buffer given");
     const std::uint8_t command[] = {0x1D, 0xF9, 0x4C, 0x00};
     std::uint8_t header[2] = {};
-    if (!request(command, sizeof command) || !readExact(header, sizeof header))
+    const auto call = request(command, sizeof command);
+    if (!call || !readExact(header, sizeof header, *call))
         return 0;
     const std::size_t length = header[0] | (header[1] << 8);
     const std::size_t kept = std::min<std::size_t>(length, kLogSize);
     std::array<std::uint8_t, kLogSize> text{};
-    if (!readExact(text.data(), kept))
+    if (!readExact(text.data(), kept, *call))
         return 0;
-    // A longer log than the buffer holds: read the rest so it does not linger as input.
+    // A longer log than the buffer holds: read the rest so it does not linger as input
+    // (what does not come in time is left behind before the next request).
     std::size_t rest = length - kept;
     std::uint8_t scratch[512];
     while (rest > 0) {
         const std::size_t step = std::min(rest, sizeof scratch);
-        if (!readExact(scratch, step))
+        if (!readExact(scratch, step, *call))
             break;
         rest -= step;
     }
+    if (rest == 0)
+        replyComplete();
     std::memcpy(buffer, text.data(), kept);
     return 1;
 }
@@ -639,14 +712,11 @@ int PrinterSession::printFile(const char* path)
 {
     if (!path || !*path)
         return fail("No file name given");
-    if (!ready())
+    Transport* t = ready();
+    if (!t)
         return 0;
-    std::string local = path;
-    int fd = ::open(local.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) {
-        local = latin1ToUtf8(path);
-        fd = ::open(local.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    }
+    const std::string local = localPath(path);
+    const int fd = ::open(local.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return fail("Cannot open " + local + ": " + std::strerror(errno));
     struct stat st{};
@@ -654,6 +724,8 @@ int PrinterSession::printFile(const char* path)
         ::close(fd);
         return fail(local + " is not a regular file");
     }
+    // All chunks go to the connection found live at the start: a connection lost on the
+    // way fails the call rather than sending the rest of the file on a new one.
     std::vector<std::uint8_t> chunk(kFileChunk);
     int result = 1;
     for (;;) {
@@ -666,8 +738,9 @@ int PrinterSession::printFile(const char* path)
         }
         if (n == 0)
             break;
-        if (!send(chunk.data(), static_cast<std::size_t>(n))) {
-            result = 0;
+        std::string error;
+        if (!t->writeAll(chunk.data(), static_cast<std::size_t>(n), m_config.timeouts().writeMs, error)) {
+            result = fail(error);
             break;
         }
     }

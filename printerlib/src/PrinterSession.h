@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Config.h"
+#include "Deadline.h"
 #include "Endpoint.h"
 #include "PortDirectory.h"
 #include "PortName.h"
@@ -66,11 +67,21 @@ private:
                                             int& errorNumber);
     std::unique_ptr<Transport> openUsb(std::string& error, Endpoint& used);
     std::string permissionText(const std::string& path) const;
-    Transport* ready();
+    // The open link, ready for an operation: a connection the printer closed
+    // (lookForClose) or that broke is opened again first, within timeout.open_ms.
+    Transport* ready(bool lookForClose = true);
+    bool repliesPossible() const;
     bool canRead();
+    // Starts an exchange that reads: when leaveBehind, a reply that may still come for an
+    // earlier request is left behind first (a TCP link is opened anew, other links are
+    // drained until quiet for timeout.quiet_ms). Returns the deadline for the whole call
+    // (four read timeouts), or nothing on failure; t is the link to use.
+    std::optional<Deadline> beginExchange(Transport*& t, bool leaveBehind);
     bool send(const std::uint8_t* data, std::size_t size);
-    bool request(const std::uint8_t* data, std::size_t size);
-    bool readExact(std::uint8_t* buffer, std::size_t size);
+    // Sends a request; returns the deadline for the whole call, or nothing on failure.
+    std::optional<Deadline> request(const std::uint8_t* data, std::size_t size);
+    bool readExact(std::uint8_t* buffer, std::size_t size, const Deadline& call);
+    void replyComplete() { m_lateReply = LateReply::None; }
     int sendFixed(std::initializer_list<std::uint8_t> bytes);
 
     Config m_config;
@@ -82,6 +93,12 @@ private:
     // A lost connection is not reopened before this time (set after a failed reopen), so a
     // printer that stays away costs each call nothing instead of a connect timeout.
     std::chrono::steady_clock::time_point m_noReopenBefore{};
+
+    // Whose reply may still be on its way: a library request sent and not read whole
+    // (Library), or bytes the caller's ComandoRX gave up waiting for (Caller). Before the
+    // next request such a reply is left behind, so it is never read as the answer to it.
+    enum class LateReply { None, Library, Caller };
+    LateReply m_lateReply = LateReply::None;
 
     int m_baud = 115200;
     FlowControl m_flow = FlowControl::None;

@@ -54,6 +54,25 @@ std::unique_ptr<TcpTransport> TcpTransport::connect(const std::string& host, std
     return transport;
 }
 
+void TcpTransport::checkPeer()
+{
+    if (m_broken)
+        return;
+    pollfd p{m_fd, static_cast<short>(POLLIN | POLLRDHUP), 0};
+    if (::poll(&p, 1, 0) <= 0)
+        return;
+    if (p.revents & (POLLHUP | POLLERR | POLLNVAL | POLLRDHUP)) {
+        markBroken();
+        return;
+    }
+    if (p.revents & POLLIN) {
+        std::uint8_t byte = 0;
+        const long n = ::recv(m_fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            markBroken();
+    }
+}
+
 long TcpTransport::rawWrite(const std::uint8_t* data, std::size_t size)
 {
     return ::send(m_fd, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);

@@ -16,6 +16,10 @@ public:
     static std::unique_ptr<TcpTransport> connect(const std::string& host, std::uint16_t port,
                                                  int timeoutMs, std::string& error);
 
+    // A closed connection shows as end of stream (or a reset) even while it is idle.
+    void checkPeer() override;
+    bool reopenLeavesRepliesBehind() const override { return true; }
+
 protected:
     long rawWrite(const std::uint8_t* data, std::size_t size) override;
     long rawRead(std::uint8_t* buffer, std::size_t size) override;

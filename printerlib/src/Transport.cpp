@@ -2,6 +2,7 @@
 
 #include "Deadline.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
@@ -166,6 +167,44 @@ void Transport::discardInput()
         }
         dropped += static_cast<std::size_t>(n);
     }
+}
+
+} // namespace varnholt
+
+namespace varnholt {
+
+bool Transport::drainUntilQuiet(int quietMs, const Deadline& deadline, std::string& error)
+{
+    std::uint8_t scratch[4096];
+    for (;;) {
+        const int wait = std::min(quietMs, deadline.remainingMs());
+        const long n = readSome(scratch, sizeof scratch, wait, error);
+        if (n < 0)
+            return false;
+        if (n > 0)
+            continue;
+        if (wait >= quietMs)
+            return true;
+        error = "The printer kept sending: no quiet moment of " + std::to_string(quietMs) + " ms to start a request";
+        return false;
+    }
+}
+
+void Transport::closeLink()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    markBroken();
+}
+
+void Transport::checkPeer()
+{
+    if (m_broken || m_fd < 0)
+        return;
+    pollfd p{m_fd, POLLIN, 0};
+    if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
+        markBroken();
 }
 
 } // namespace varnholt

@@ -6,6 +6,8 @@
 
 namespace varnholt {
 
+class Deadline;
+
 // A byte stream to a printer on an open file descriptor. Every wait is bounded by the
 // timeout given to the call; nothing blocks without one. A transport that saw the peer
 // go away (hang-up, reset, end of stream) stays broken until it is replaced.
@@ -24,6 +26,18 @@ public:
     long readSome(std::uint8_t* buffer, std::size_t size, int waitMs, std::string& error);
     // Drops input that is already waiting (a late reply to an earlier request).
     virtual void discardInput();
+    // Reads and drops input until none has come for quietMs; false (with error) when the
+    // deadline came first or the connection is gone.
+    bool drainUntilQuiet(int quietMs, const Deadline& deadline, std::string& error);
+    // Looks, without waiting, whether the peer has closed the connection or the device
+    // reports an error, and marks the transport broken if so. Waiting input is kept.
+    virtual void checkPeer();
+    // True when opening the link again leaves every reply of the old one behind (a new
+    // TCP connection never carries what the printer sends on the old one).
+    virtual bool reopenLeavesRepliesBehind() const { return false; }
+
+    // Closes the link at once; the transport is broken from then on.
+    void closeLink();
 
     bool broken() const { return m_broken; }
     const std::string& description() const { return m_description; }

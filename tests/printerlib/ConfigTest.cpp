@@ -25,6 +25,7 @@ TEST(Config, ReadsEveryKey)
                                    "TIMEOUT.READ_MS=200\n"
                                    "timeout.write_ms = 300\n"
                                    "timeout.idle_ms = 40\n"
+                                   "timeout.quiet_ms = 250\n"
                                    "usb.vendor_id = 0x1a2b\n");
     ASSERT_TRUE(c.usb());
     EXPECT_EQ(c.usb()->text(), "127.0.0.1:9101");
@@ -38,6 +39,7 @@ TEST(Config, ReadsEveryKey)
     EXPECT_EQ(c.timeouts().readMs, 200);
     EXPECT_EQ(c.timeouts().writeMs, 300);
     EXPECT_EQ(c.timeouts().idleMs, 40);
+    EXPECT_EQ(c.timeouts().quietMs, 250);
     EXPECT_EQ(c.vendorId(), 0x1A2Bu);
     EXPECT_TRUE(c.warnings().empty());
 }

@@ -107,17 +107,25 @@ void FakePrinter::serve(int fd)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_pending.clear();
+        m_trickled.clear();
     }
     while (!m_stop) {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (!m_push.empty()) {
-                [[maybe_unused]] auto n = ::write(fd, m_push.data(), m_push.size());
+                sendOut(fd, m_push.data(), m_push.size());
                 m_push.clear();
             }
         }
+        trickle(fd);
+        int waitMs = 200;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_trickled.empty())
+                waitMs = 10;
+        }
         pollfd p[2] = {{fd, POLLIN, 0}, {m_wakeFd[0], POLLIN, 0}};
-        if (::poll(p, 2, 200) < 0)
+        if (::poll(p, 2, waitMs) < 0)
             continue;
         if (p[1].revents & POLLIN) {
             char drain[16];
@@ -166,8 +174,13 @@ void FakePrinter::process(int fd)
                 continue;
             }
             m_pending.erase(m_pending.begin(), m_pending.begin() + request.size());
-            if (!silent)
-                [[maybe_unused]] auto w = ::write(fd, reply.data(), reply.size());
+            if (!silent && trickleMs > 0) {
+                if (m_trickled.empty())
+                    m_nextTrickle = std::chrono::steady_clock::now();
+                m_trickled.insert(m_trickled.end(), reply.begin(), reply.end());
+            } else if (!silent) {
+                sendOut(fd, reply.data(), reply.size());
+            }
             matched = true;
             break;
         }
@@ -177,4 +190,33 @@ void FakePrinter::process(int fd)
             return;
         m_pending.erase(m_pending.begin());
     }
+}
+
+// Sockets are written without SIGPIPE: the library may have closed its end meanwhile.
+void FakePrinter::sendOut(int fd, const std::uint8_t* data, std::size_t size)
+{
+    if (m_link == Link::Tcp)
+        [[maybe_unused]] auto n = ::send(fd, data, size, MSG_NOSIGNAL);
+    else
+        [[maybe_unused]] auto n = ::write(fd, data, size);
+}
+
+// Sends the next trickled byte when it is due (all of them once trickling is off).
+void FakePrinter::trickle(int fd)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_trickled.empty())
+        return;
+    const int pause = trickleMs;
+    if (pause <= 0) {
+        sendOut(fd, m_trickled.data(), m_trickled.size());
+        m_trickled.clear();
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now < m_nextTrickle)
+        return;
+    sendOut(fd, m_trickled.data(), 1);
+    m_trickled.erase(m_trickled.begin());
+    m_nextTrickle = now + std::chrono::milliseconds(pause);
 }

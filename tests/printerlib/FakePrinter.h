@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -34,11 +35,16 @@ public:
     std::atomic<bool> silent{false};
     // Close the connection (TCP) once this many bytes arrived in total; -1 never.
     std::atomic<long> dropAfter{-1};
+    // When > 0, replies go out one byte at a time with this pause between bytes (a printer
+    // that trickles); set back to 0, whatever is still queued goes out at once.
+    std::atomic<int> trickleMs{0};
 
 private:
     void run();
     void serve(int fd);
     void process(int fd);
+    void sendOut(int fd, const std::uint8_t* data, std::size_t size);
+    void trickle(int fd);
 
     Link m_link;
     std::string m_endpoint;
@@ -53,5 +59,7 @@ private:
     Bytes m_pending;
     Bytes m_received;
     Bytes m_push;
+    Bytes m_trickled;                                    // reply bytes not yet trickled out
+    std::chrono::steady_clock::time_point m_nextTrickle{};
     std::thread m_thread;
 };

@@ -12,7 +12,8 @@ class TempConfig
 {
 public:
     static constexpr const char* kFastTimeouts =
-        "timeout.open_ms = 500\ntimeout.read_ms = 300\ntimeout.write_ms = 500\ntimeout.idle_ms = 50\n";
+        "timeout.open_ms = 500\ntimeout.read_ms = 300\ntimeout.write_ms = 500\ntimeout.idle_ms = 50\n"
+        "timeout.quiet_ms = 100\n";
 
     TempConfig()
     {

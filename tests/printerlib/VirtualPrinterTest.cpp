@@ -60,7 +60,7 @@ protected:
         ASSERT_FALSE(m_printer.tcpAddress.empty());
         ASSERT_FALSE(m_printer.ptyPath.empty());
         m_config.write("timeout.open_ms = 1000\ntimeout.read_ms = 1000\ntimeout.write_ms = 1000\n"
-                       "timeout.idle_ms = 100\nvirtual.7 = " + m_printer.ptyPath + "\n", false);
+                       "timeout.idle_ms = 100\ntimeout.quiet_ms = 300\nvirtual.7 = " + m_printer.ptyPath + "\n", false);
         m_port = GetParam() == Link::Tcp ? m_printer.tcpAddress : "COM7";
         ASSERT_EQ(IniciaPorta(m_port.c_str()), 1) << VarnholtLastError();
     }
