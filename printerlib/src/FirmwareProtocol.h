@@ -12,7 +12,7 @@ namespace varnholt::firmware {
 inline constexpr std::uint8_t kAck = 0x06;
 inline constexpr std::uint8_t kResend = 0x07;
 inline constexpr std::uint8_t kRefused = 0x15;
-inline constexpr std::size_t kBlockSize = 16384;   // data bytes per block the library sends
+inline constexpr std::size_t kBlockSize = 32768;   // data bytes per block the library sends
 inline constexpr std::size_t kMaxBlockSize = 32768; // the most a printer takes in one block
 inline constexpr std::size_t kMaxName = 200;
 inline constexpr int kMaxResends = 3;               // per block
