@@ -158,6 +158,11 @@ void PrinterServer::handleBytes(Endpoint endpoint, QTcpSocket *socket, const cha
     capture(endpoint, data, size);
     QByteArray replies;
     m_printer.receive(data, size, replies);
+    if (m_printer.takeDropRequest()) {
+        dropTcp();
+        m_pty.discard();
+        return;
+    }
     if (replies.isEmpty())
         return;
     const int delay = m_printer.replyDelayMs();

@@ -63,9 +63,11 @@ VirtualPrinter::VirtualPrinter()
 
 VirtualPrinter::VirtualPrinter(const Options &options)
     : m_options(options)
+    , m_firmware(options.model == PrinterModel::RX7300 ? 0x73 : 0x71)
 {
     m_pages.setMaxPageDots(options.maxPageDots);
     loadState();
+    loadFlash();
     m_modes.codeTable = m_settings.codeTable;
     applyPaperWidth();
     logEvent("Power on");
@@ -82,6 +84,7 @@ void VirtualPrinter::receive(const char *data, qsizetype size, QByteArray &repli
     if (!m_faults.poweredOn || size <= 0 || !data)
         return;
     m_replies = &replies;
+    m_firmwareAnswered = false;
     const auto *bytes = reinterpret_cast<const uint8_t *>(data);
     if (m_pending.isEmpty()) {
         const size_t used = parse(bytes, size_t(size));
@@ -533,12 +536,14 @@ size_t VirtualPrinter::commandGs(const uint8_t *p, size_t n)
     switch (p[1]) {
     case 0xF9:
         return commandExtension(p, n);
-    case 0xF8: // GS F8 46 restart
+    case 0xF8: // GS F8 46 restart; GS F8 49/4F/44/4D/45/55/43 firmware transfer
         NEED(3);
         if (p[2] == 0x46) {
             restart("Restart");
             return 3;
         }
+        if (FirmwareReceiver::isFrameCode(p[2]))
+            return firmwareFrame(p, n);
         return unknown(p, n, 3);
     case 0xFA: { // GS FA d printer language
         NEED(3);
@@ -586,7 +591,7 @@ size_t VirtualPrinter::commandGs(const uint8_t *p, size_t n)
             reply(uint8_t(0x10));
             break;
         case 0x41:
-            reply(QByteArray("\x5F" "1.00", 5) + '\0');
+            reply('\x5F' + m_firmware.store().version + '\0');
             break;
         case 0x42:
             reply(QByteArray("\x5F" "VARNHOLT", 9) + '\0');
@@ -1074,6 +1079,7 @@ void VirtualPrinter::restart(const QByteArray &event)
     initialize();
     m_temporarySet = -1;
     m_cutTest = false;
+    m_firmware.discardStaging();
 }
 
 void VirtualPrinter::beginCutTest()
@@ -1110,7 +1116,7 @@ void VirtualPrinter::printSetup()
     const int widthMm = printableWidthMm(s.paperWidthIndex);
     printLine(QString::fromUtf8(titles[std::clamp(s.language, 0, 2)]), true);
     printLine(QStringLiteral("Varnholt %1").arg(QString::fromLatin1(productCode())));
-    printLine(QStringLiteral("Firmware 1.00"));
+    printLine(QStringLiteral("Firmware ") + QString::fromLatin1(m_firmware.store().version));
     printLine(QStringLiteral("Command set: %1").arg(s.commandSet == 0 ? "ESC/Vexa" : "ESC/POS"));
     printLine(QStringLiteral("Intensity: %1").arg(QLatin1String(intensityName(s.intensity))));
     printLine(QStringLiteral("Paper width: %1 (printable %2 mm)").arg(s.paperWidthIndex).arg(widthMm));
@@ -1514,7 +1520,7 @@ void VirtualPrinter::setReplyDelayMs(int ms)
 int VirtualPrinter::replyDelayMs() const
 {
     std::lock_guard lock(m_mutex);
-    return m_replyDelayMs;
+    return m_replyDelayMs + (m_firmwareAnswered ? m_firmware.ackDelayMs() : 0);
 }
 
 ControlResult VirtualPrinter::control(const QString &line)
@@ -1525,6 +1531,11 @@ ControlResult VirtualPrinter::control(const QString &line)
 
 ControlResult VirtualPrinter::controlLocked(const QString &line)
 {
+    const QStringList asTyped = line.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (!asTyped.isEmpty() && asTyped.at(0).compare(QLatin1String("firmware"), Qt::CaseInsensitive) == 0) {
+        const QString answer = m_firmware.control(asTyped.mid(1));
+        return ControlResult{answer.startsWith(QLatin1String("ok")), answer, ControlResult::Action::None};
+    }
     const QStringList words = line.simplified().toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     auto fail = [](const QString &why) { return ControlResult{false, QStringLiteral("error ") + why, ControlResult::Action::None}; };
     auto ok = []() { return ControlResult{true, QStringLiteral("ok"), ControlResult::Action::None}; };
@@ -1595,6 +1606,66 @@ ControlResult VirtualPrinter::controlLocked(const QString &line)
                              ControlResult::Action::None};
     }
     return fail(QStringLiteral("unknown control: %1").arg(cmd));
+}
+
+// ---------------------------------------------------------------------------------------
+// Firmware transfer (the protocol itself is FirmwareReceiver)
+
+size_t VirtualPrinter::firmwareFrame(const uint8_t *p, size_t n)
+{
+    QByteArray answer;
+    const size_t used = m_firmware.frame(p, n, answer);
+    if (used == 0)
+        return 0;
+    if (!answer.isEmpty()) {
+        m_firmwareAnswered = true;
+        reply(answer);
+    }
+    if (m_firmware.takeStoreChanged()) {
+        logEvent("Firmware updated " + m_firmware.store().version);
+        const QString path = flashFilePath();
+        QString error;
+        if (!path.isEmpty() && !m_firmware.store().save(path, &error))
+            diagnostic(error);
+    }
+    return used;
+}
+
+QString VirtualPrinter::flashFilePath() const
+{
+    if (m_options.stateFolder.isEmpty())
+        return {};
+    return QDir(m_options.stateFolder).filePath(QStringLiteral("flash-store.dat"));
+}
+
+void VirtualPrinter::loadFlash()
+{
+    const QString path = flashFilePath();
+    if (path.isEmpty())
+        return;
+    QDir().mkpath(m_options.stateFolder);
+    FlashStore store;
+    QString error;
+    if (store.load(path, &error)) {
+        m_firmware.setStore(std::move(store));
+        return;
+    }
+    const QString aside = path + QStringLiteral(".bad");
+    QFile::remove(aside);
+    QFile::rename(path, aside);
+    diagnostic(QStringLiteral("%1, moved to %2, factory flash used").arg(error, aside));
+}
+
+FlashStore VirtualPrinter::flashStore() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_firmware.store();
+}
+
+bool VirtualPrinter::takeDropRequest()
+{
+    std::lock_guard lock(m_mutex);
+    return m_firmware.takeDropRequest();
 }
 
 } // namespace vprinter

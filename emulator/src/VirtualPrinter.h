@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EventLog.h"
+#include "FirmwareReceiver.h"
 #include "Page.h"
 #include "PageBuilder.h"
 #include "PrintModes.h"
@@ -91,6 +92,11 @@ public:
     QByteArray eventLog() const;
     QString stateFilePath() const;
 
+    // Firmware transfer: the flash store, and whether an injected fault asks the host to
+    // close the connection now (true once).
+    FlashStore flashStore() const;
+    bool takeDropRequest();
+
 private:
     // Parser: runs the commands in buf, returns how many bytes were used.
     size_t parse(const uint8_t *buf, size_t n);
@@ -132,6 +138,9 @@ private:
     void loadState();
     void saveState();
     ControlResult controlLocked(const QString &line);
+    size_t firmwareFrame(const uint8_t *p, size_t n);
+    QString flashFilePath() const;
+    void loadFlash();
 
     Options m_options;
     mutable std::recursive_mutex m_mutex;
@@ -153,6 +162,8 @@ private:
     char32_t m_utf8Code = 0;
     int m_utf8Need = 0;
     QStringList m_earlyDiagnostics;
+    FirmwareReceiver m_firmware;
+    bool m_firmwareAnswered = false; // the last bytes received were answered by a firmware frame
 };
 
 } // namespace vprinter

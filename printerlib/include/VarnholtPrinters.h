@@ -59,6 +59,20 @@ VARNHOLT_API int AcionaGuilhotina(int mode);           /* 0 partial, 1 total */
 VARNHOLT_API int OpenDrawer(int nativeMode, int drawer); /* drawer 1 or 2 */
 VARNHOLT_API int PrintFile(const char* path);            /* path: file system bytes */
 
+/* Firmware. Results: 1 done, 0 communication failure, -1 the printer refused (or an earlier
+ * step of the transfer failed), -2 file not found or invalid argument, -3 the local file
+ * cannot be read. `progress` (may be NULL) receives 0..100 over the announced total (the
+ * image size for AtualizaFirmware2); each value is written with one aligned 32-bit atomic
+ * store (release order), so another thread may poll it, reading it atomically, e.g. with
+ * __atomic_load_n(progress, __ATOMIC_ACQUIRE) or std::atomic_ref<int>. A package goes as
+ * InitFilesTransmit, SendFile per file (MountBootFile after a boot file), EOT; the printer
+ * installs nothing before EOT, and EOT after a failed step cancels the whole transfer. */
+VARNHOLT_API int AtualizaFirmware2(const char* imagePath, int* progress);
+VARNHOLT_API int QuorvaneInitFilesTransmit(int totalBytes);
+VARNHOLT_API int QuorvaneSendFile(const char* localPath, const char* targetName, int reserved, int* progress);
+VARNHOLT_API int QuorvaneMountBootFile(const char* targetName);
+VARNHOLT_API int QuorvaneEOT(void);
+
 /* Text of the last failure (empty after a success that cleared it). The pointer stays
  * valid until the next call into the library. */
 VARNHOLT_API const char* VarnholtLastError(void);

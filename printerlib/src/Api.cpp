@@ -54,6 +54,15 @@ int AcionaGuilhotina(int mode) { return locked([&](auto& s) { return s.acionaGui
 int OpenDrawer(int nativeMode, int drawer) { return locked([&](auto& s) { return s.openDrawer(nativeMode, drawer); }); }
 int PrintFile(const char* path) { return locked([&](auto& s) { return s.printFile(path); }); }
 
+int AtualizaFirmware2(const char* imagePath, int* progress) { return locked([&](auto& s) { return s.atualizaFirmware2(imagePath, progress); }); }
+int QuorvaneInitFilesTransmit(int total) { return locked([&](auto& s) { return s.quorvaneInitFilesTransmit(total); }); }
+int QuorvaneSendFile(const char* localPath, const char* targetName, int reserved, int* progress)
+{
+    return locked([&](auto& s) { return s.quorvaneSendFile(localPath, targetName, reserved, progress); });
+}
+int QuorvaneMountBootFile(const char* targetName) { return locked([&](auto& s) { return s.quorvaneMountBootFile(targetName); }); }
+int QuorvaneEOT(void) { return locked([&](auto& s) { return s.quorvaneEot(); }); }
+
 const char* VarnholtLastError(void)
 {
     std::lock_guard<std::mutex> lock(g_mutex);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace varnholt {
 
@@ -57,6 +58,13 @@ public:
     int openDrawer(int nativeMode, int drawer);
     int printFile(const char* path);
 
+    // Firmware transfer (PrinterSessionFirmware.cpp)
+    int quorvaneInitFilesTransmit(int total);
+    int quorvaneSendFile(const char* localPath, const char* targetName, int reserved, int* progress);
+    int quorvaneMountBootFile(const char* targetName);
+    int quorvaneEot();
+    int atualizaFirmware2(const char* imagePath, int* progress);
+
     const std::string& lastError() const { return m_lastError; }
 
     static constexpr int kLogSize = 700;
@@ -83,6 +91,21 @@ private:
     bool readExact(std::uint8_t* buffer, std::size_t size, const Deadline& call);
     void replyComplete() { m_lateReply = LateReply::None; }
     int sendFixed(std::initializer_list<std::uint8_t> bytes);
+
+    // Firmware transfer: bytes announced and sent since QuorvaneInitFilesTransmit, and
+    // whether a step failed (then no boot file is mounted and QuorvaneEOT cancels).
+    struct FirmwareState
+    {
+        std::int64_t total = 0;
+        std::int64_t sent = 0;
+        bool failed = false;
+    };
+    int firmwareFail(int code, std::string message);
+    int firmwareExchange(const std::vector<std::uint8_t>& frame, std::uint16_t sequence, std::uint8_t& status,
+                         std::uint8_t& reason);
+    int firmwareSendData(int fd, std::uint64_t size, const std::string& what, int* progress, std::int64_t& done,
+                         std::int64_t total);
+    FirmwareState m_firmware;
 
     Config m_config;
     PortDirectory::Scanner m_scanner;

@@ -1,0 +1,178 @@
+// Firmware update figures, side by side in one run:
+//  - a 4 MiB package (8 files) sent through the library's transfer to the virtual printer on
+//    loopback TCP, against a raw socket copy of the same bytes to a reader that drops them
+//    (goal: the transfer reaches at least 80 % of the raw copy);
+//  - unpacking and checking a package of 200 files (libzip, CRCs, staging folder).
+// Run: build/bin/firmware_benchmark
+#include "PackageReader.h"
+#include "PrinterHost.h"
+
+#include <VarnholtPrinters.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <netinet/in.h>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+#include <zip.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+std::string pattern(std::size_t size, unsigned seed)
+{
+    std::string s(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        s[i] = char((i * 131 + seed * 7 + (i >> 9)) & 0xFF);
+    return s;
+}
+
+double rawCopySeconds(const std::vector<std::string> &files)
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ::bind(listener, reinterpret_cast<sockaddr *>(&addr), len);
+    ::listen(listener, 1);
+    ::getsockname(listener, reinterpret_cast<sockaddr *>(&addr), &len);
+    std::size_t total = 0;
+    for (const auto &f : files)
+        total += f.size();
+    std::thread reader([&] {
+        const int peer = ::accept(listener, nullptr, nullptr);
+        std::vector<char> buffer(1 << 16);
+        std::size_t got = 0;
+        while (got < total) {
+            const ssize_t n = ::read(peer, buffer.data(), buffer.size());
+            if (n <= 0)
+                break;
+            got += std::size_t(n);
+        }
+        ::write(peer, "k", 1);
+        ::close(peer);
+    });
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const auto start = Clock::now();
+    ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
+    for (const auto &f : files) {
+        std::size_t done = 0;
+        while (done < f.size()) {
+            const ssize_t n = ::send(fd, f.data() + done, f.size() - done, MSG_NOSIGNAL);
+            if (n <= 0)
+                break;
+            done += std::size_t(n);
+        }
+    }
+    char k = 0;
+    ::read(fd, &k, 1); // the reader has everything
+    const double s = seconds(Clock::now() - start);
+    reader.join();
+    ::close(fd);
+    ::close(listener);
+    return s;
+}
+
+double transferSeconds(const QString &dir, const std::vector<std::string> &files, int port)
+{
+    std::vector<std::string> paths;
+    int total = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        paths.push_back((dir + QStringLiteral("/f%1.bin").arg(i)).toStdString());
+        std::ofstream(paths.back(), std::ios::binary) << files[i];
+        total += int(files[i].size());
+    }
+    const std::string address = "127.0.0.1:" + std::to_string(port);
+    const auto start = Clock::now();
+    if (IniciaPorta(address.c_str()) != 1 || QuorvaneInitFilesTransmit(total) != 1)
+        return -1;
+    int progress = 0;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::string name = "data/f" + std::to_string(i) + ".bin";
+        if (QuorvaneSendFile(paths[i].c_str(), name.c_str(), 0, &progress) != 1)
+            return -1;
+    }
+    if (QuorvaneEOT() != 1)
+        return -1;
+    const double s = seconds(Clock::now() - start);
+    FechaPorta();
+    return s;
+}
+
+double unpackSeconds(const QString &dir, int files)
+{
+    std::vector<std::string> contents;
+    zip_t *archive = zip_open((dir + QStringLiteral("/package.zip")).toLocal8Bit().constData(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+    for (int i = 0; i < files; ++i)
+        contents.push_back(pattern(4096 + std::size_t(i) * 37, unsigned(i)));
+    for (int i = 0; i < files; ++i) {
+        const std::string name = "fonts/f" + std::to_string(i) + (i % 50 == 0 ? ".elf" : ".fnt");
+        zip_file_add(archive, name.c_str(), zip_source_buffer(archive, contents[std::size_t(i)].data(), contents[std::size_t(i)].size(), 0), 0);
+    }
+    zip_close(archive);
+    firmware::StagingFolder staging(dir + QStringLiteral("/stage"));
+    const auto start = Clock::now();
+    const firmware::UnpackResult r = firmware::unpackPackage(dir + QStringLiteral("/package.zip"), staging);
+    const double s = seconds(Clock::now() - start);
+    return r.ok() && r.localFiles.size() == files ? s : -1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    ::setenv("VARNHOLT_PRINTERS_CONFIG", (dir.path() + "/none.conf").toLocal8Bit().constData(), 1);
+
+    vprinter::PrinterHost host;
+    if (!host.start()) {
+        std::fprintf(stderr, "virtual printer did not start\n");
+        return 1;
+    }
+    std::vector<std::string> files;
+    for (unsigned i = 0; i < 8; ++i)
+        files.push_back(pattern(512 * 1024, i));
+    const double mib = 4.0;
+
+    double best = 1e9;
+    double bestRaw = 1e9;
+    for (int round = 0; round < 5; ++round) {
+        const double t = transferSeconds(dir.path(), files, host.tcpPort());
+        if (t < 0) {
+            std::fprintf(stderr, "transfer failed: %s\n", VarnholtLastError());
+            return 1;
+        }
+        best = std::min(best, t);
+        bestRaw = std::min(bestRaw, rawCopySeconds(files));
+    }
+    std::printf("4 MiB package transfer : %8.1f ms  %7.1f MiB/s (best of 5)\n", best * 1000, mib / best);
+    std::printf("raw socket copy        : %8.1f ms  %7.1f MiB/s (best of 5)\n", bestRaw * 1000, mib / bestRaw);
+    std::printf("transfer / raw         : %8.0f %%  (goal >= 80 %%)\n", 100.0 * bestRaw / best);
+
+    double unpack = 1e9;
+    for (int round = 0; round < 5; ++round)
+        unpack = std::min(unpack, unpackSeconds(dir.path(), 200));
+    if (unpack < 0) {
+        std::fprintf(stderr, "unpack failed\n");
+        return 1;
+    }
+    std::printf("unpack + check 200 files: %7.1f ms (best of 5)\n", unpack * 1000);
+    host.stop();
+    return 0;
+}
