@@ -110,11 +110,13 @@ int PrinterSession::firmwareFail(int code, std::string message)
 int PrinterSession::firmwareExchange(const std::vector<std::uint8_t> &frame, std::uint16_t sequence,
                                      std::uint8_t &status, std::uint8_t &reason)
 {
-    if (!request(frame.data(), frame.size()))
+    const auto call = request(frame.data(), frame.size());
+    if (!call)
         return 0;
     std::uint8_t answer[4] = {};
-    if (!readExact(answer, sizeof answer))
+    if (!readExact(answer, sizeof answer, *call))
         return 0;
+    replyComplete();
     const bool known = answer[0] == kAck || answer[0] == kRefused || answer[0] == kResend;
     if (!known || (answer[1] | answer[2] << 8) != sequence)
         return fail("Unexpected answer to a firmware transfer frame");
