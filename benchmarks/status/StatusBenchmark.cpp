@@ -7,6 +7,7 @@
 #include "app/LibraryPrinter.h"
 #include "core/Monitor.h"
 #include "app/QtHost.h"
+#include "core/PrinterThread.h"
 #include "core/Session.h"
 #include "Shape.h"
 #include "pages/TfrmConfiguracao.h"
@@ -78,9 +79,18 @@ double cpuSecondsOf(qint64 pid)
     return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
 }
 
+bool waitIdle(const PrinterThread &printer)
+{
+    while (!printer.isIdle())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return true;
+}
+
 bool connect(TformPrincipal &w, Session &s)
 {
+    waitIdle(s.printer());
     w.frmConfiguracao1->btoAplicarUSB->click();
+    waitIdle(s.printer());
     return s.portaAberta;
 }
 
@@ -167,7 +177,8 @@ int main(int argc, char **argv)
         w.btoTabConfiguracao->click();
     }
 
-    // 2. One post-command status check, its 300 ms wait skipped.
+    // 2. One post-command status check, its 300 ms wait skipped: posted to the printer thread
+    // and its outcome shown on the window's thread.
     {
         NoWaitHost host;
         Session session(library, host);
@@ -177,14 +188,17 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "no second connection\n");
             return 1;
         }
-        for (int i = 0; i < 20; ++i)
-            w.verificarStatus(); // warm-up
+        for (int i = 0; i < 20; ++i) { // warm-up
+            w.verificarStatus();
+            waitIdle(session.printer());
+        }
         std::vector<double> us;
         us.reserve(size_t(iterations));
         QElapsedTimer t;
         for (int i = 0; i < iterations; ++i) {
             t.start();
             w.verificarStatus();
+            waitIdle(session.printer());
             us.push_back(double(t.nsecsElapsed()) / 1000.0);
         }
         std::sort(us.begin(), us.end());

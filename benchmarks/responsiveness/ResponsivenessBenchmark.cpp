@@ -1,0 +1,246 @@
+// The window's responsiveness against the virtual printer, through the real printer library,
+// with the printer healthy, switched off, and answering 1.4 s late. For each state it runs
+// connect, a feed, a post-command status check and N seconds (default 10) of status-page
+// monitoring, and reports for each how long it took and the longest stretch in which the
+// window's event loop handled nothing; for monitoring also the share of time in which the
+// window held input back (an operator's job running) or stalled over 50 ms.
+//   responsiveness_benchmark [--monitor-seconds N]
+#include "app/LibraryPrinter.h"
+#include "app/QtHost.h"
+#include "app/TformPrincipal.h"
+#include "core/Monitor.h"
+#include "core/PrinterThread.h"
+#include "core/Session.h"
+#include "pages/TfrmConfiguracao.h"
+#include "pages/TfrmImpressao.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// The real host, except that a box is counted instead of waiting for a person.
+class BenchHost : public QtHost
+{
+public:
+    int showBox(const Box &box) override
+    {
+        ++boxes;
+        last = box.text;
+        return QMessageBox::Ok;
+    }
+    int boxes = 0;
+    QString last;
+};
+
+// Watches the window's event loop: a 1 ms timer notes the longest gap between its ticks and
+// the time spent in gaps over 50 ms; the share of ticks that found an operator's job running.
+class StallMeter
+{
+public:
+    explicit StallMeter(const PrinterThread &printer) : m_printer(printer)
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+    }
+    void start()
+    {
+        m_longest = m_stalled = 0;
+        m_ticks = m_busyTicks = 0;
+        m_total.start();
+        m_since.start();
+        m_timer.start(1);
+    }
+    void stop()
+    {
+        tick();
+        m_timer.stop();
+    }
+    qint64 longestMs() const { return m_longest; }
+    double stalledShare() const { return m_total.elapsed() ? double(m_stalled) / double(m_total.elapsed()) : 0; }
+    double busyShare() const { return m_ticks ? double(m_busyTicks) / double(m_ticks) : 0; }
+
+private:
+    void tick()
+    {
+        const qint64 gap = m_since.restart();
+        m_longest = std::max(m_longest, gap);
+        if (gap > 50)
+            m_stalled += gap;
+        ++m_ticks;
+        if (m_printer.isBusy())
+            ++m_busyTicks;
+    }
+    const PrinterThread &m_printer;
+    QTimer m_timer;
+    QElapsedTimer m_total, m_since;
+    qint64 m_longest = 0, m_stalled = 0;
+    qint64 m_ticks = 0, m_busyTicks = 0;
+};
+
+void turnFor(int ms)
+{
+    QDeadlineTimer until(ms);
+    while (!until.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+bool waitIdle(const PrinterThread &printer, int ms = 60000)
+{
+    QDeadlineTimer until(ms);
+    while (!printer.isIdle() && !until.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return printer.isIdle();
+}
+
+QString control(QProcess &printer, const QByteArray &line)
+{
+    printer.write(line + '\n');
+    QDeadlineTimer until(5000);
+    while (!until.hasExpired()) {
+        while (printer.canReadLine()) {
+            const QByteArray l = printer.readLine().trimmed();
+            if (l.startsWith("ok") || l.startsWith("error"))
+                return QString::fromLatin1(l);
+        }
+        printer.waitForReadyRead(50);
+    }
+    return QStringLiteral("(no answer)");
+}
+
+struct Row
+{
+    const char *state;
+    const char *action;
+    qint64 takesMs;
+    qint64 longestStallMs;
+    QString extra;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int monitorSeconds = 10;
+    for (int i = 1; i + 1 < argc; i += 2)
+        if (QByteArray(argv[i]) == "--monitor-seconds")
+            monitorSeconds = std::max(1, atoi(argv[i + 1]));
+
+    QTemporaryDir dir;
+    QProcess printer;
+    printer.start(QStringLiteral(VARNHOLT_VIRTUAL_PRINTER), {"--tcp", "127.0.0.1:0"});
+    if (!printer.waitForStarted(5000)) {
+        std::fprintf(stderr, "virtual printer did not start\n");
+        return 1;
+    }
+    QByteArray out;
+    while (!out.contains("ready ")) {
+        if (!printer.waitForReadyRead(10000)) {
+            std::fprintf(stderr, "virtual printer not ready\n");
+            return 1;
+        }
+        out += printer.readAllStandardOutput();
+    }
+    QString tcp;
+    for (const QString &line : QString::fromLocal8Bit(out).split(u'\n'))
+        if (line.startsWith("listening tcp "))
+            tcp = line.mid(14).trimmed();
+    QFile conf(dir.filePath("printers.conf"));
+    conf.open(QIODevice::WriteOnly);
+    conf.write(QString("usb = %1\n").arg(tcp).toLocal8Bit());
+    conf.close();
+    qputenv("VARNHOLT_PRINTERS_CONFIG", conf.fileName().toLocal8Bit());
+    QDir::setCurrent(dir.path());
+    for (const char *asset : {"varnholtrx5500.jpg", "varnholt.ico"})
+        QFile::copy(QStringLiteral(VARNHOLT_ASSETS_DIR "/") + asset, dir.filePath(asset));
+    QLoggingCategory::setFilterRules(QStringLiteral("varnholt.i18n.missing=false"));
+
+    struct State
+    {
+        const char *name;
+        QList<QByteArray> lines;
+    };
+    const State states[] = {
+        {"healthy", {"power on", "delay 0"}},
+        {"off", {"delay 0", "power off"}},
+        {"late 1.4 s", {"power on", "delay 1400"}},
+    };
+
+    LibraryPrinter library;
+    QList<Row> rows;
+    bool goalMet = true;
+    for (const State &state : states) {
+        BenchHost host;
+        Session session(library, host);
+        TformPrincipal w(session);
+        w.show();
+        waitIdle(session.printer());
+        for (const QByteArray &line : state.lines)
+            control(printer, line);
+        StallMeter meter(session.printer());
+
+        auto measure = [&](const char *action, const std::function<void()> &act) {
+            meter.start();
+            QElapsedTimer t;
+            t.start();
+            act();
+            waitIdle(session.printer());
+            const qint64 takes = t.elapsed();
+            meter.stop();
+            rows.append({state.name, action, takes, meter.longestMs(), {}});
+            goalMet = goalMet && meter.longestMs() <= 50;
+        };
+        measure("connect", [&] { w.frmConfiguracao1->btoAplicarUSB->click(); });
+        w.btoTabImpressao->click();
+        waitIdle(session.printer());
+        measure("feed", [&] { w.frmImpressao1->btoFeed->click(); });
+        measure("status check", [&] { w.verificarStatus(); });
+
+        w.btoTabInfo->click(); // monitoring on
+        meter.start();
+        turnFor(monitorSeconds * 1000);
+        meter.stop();
+        const int reads = w.ThreadStatus2->steps();
+        Row r{state.name, "monitoring", monitorSeconds * 1000LL, meter.longestMs(), {}};
+        r.extra = QStringLiteral("input held %1 %, stalled %2 %, %3 steps")
+                      .arg(100.0 * meter.busyShare(), 0, 'f', 1)
+                      .arg(100.0 * meter.stalledShare(), 0, 'f', 1)
+                      .arg(reads);
+        goalMet = goalMet && meter.longestMs() <= 50 && meter.busyShare() == 0.0;
+        rows.append(r);
+        w.btoTabConfiguracao->click();
+        w.close();
+        waitIdle(session.printer());
+        turnFor(50);
+        control(printer, "delay 0");
+        control(printer, "power on");
+    }
+
+    std::printf("%-11s %-13s %10s %18s  %s\n", "printer", "action", "takes ms", "longest stall ms", "");
+    for (const Row &r : rows)
+        std::printf("%-11s %-13s %10lld %18lld  %s\n", r.state, r.action, r.takesMs, r.longestStallMs,
+                    qPrintable(r.extra));
+    std::printf("goal (longest stall <= 50 ms everywhere, monitoring holds input 0 %% of the time): %s\n",
+                goalMet ? "met" : "NOT met");
+
+    printer.terminate();
+    if (!printer.waitForFinished(5000))
+        printer.kill();
+    return 0;
+}
