@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Barcodes.h"
 #include "Config.h"
 #include "Endpoint.h"
 #include "PortDirectory.h"
@@ -12,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace varnholt {
 
@@ -56,6 +58,12 @@ public:
     int openDrawer(int nativeMode, int drawer);
     int printFile(const char* path);
 
+    // Barcodes (PrinterSessionBarcodes.cpp): 1 printed, 0 communication failure,
+    // -1 the printer did not print it, -2 invalid parameter (nothing sent).
+    int configuraCodigoBarras(int height, int width, int textPosition, int font, int alignment);
+    int imprimeCodigoBarras(barcodes::Symbology symbology, const char* data);
+    int imprimeCodigoBarrasPdf417(int columns, int rowHeight, int moduleWidth, int errorLevel, const char* data);
+
     const std::string& lastError() const { return m_lastError; }
 
     static constexpr int kLogSize = 700;
@@ -72,6 +80,8 @@ private:
     bool request(const std::uint8_t* data, std::size_t size);
     bool readExact(std::uint8_t* buffer, std::size_t size);
     int sendFixed(std::initializer_list<std::uint8_t> bytes);
+    int invalid(std::string message);
+    int printBarcode(const std::vector<std::uint8_t>& symbol);
 
     Config m_config;
     PortDirectory::Scanner m_scanner;
@@ -90,6 +100,7 @@ private:
     int m_model = 5;
     int m_forcedUsbIndex = 0;      // ForceUSBPortOpen: 0 automatic, n > 0 /dev/usb/lp(n-1)
     int m_detectedUsbIndex = -1;   // UpdateUsbDevice: lp index of the printer found, or -1
+    int m_barcodeAlignment = 0;    // ConfiguraCodigoBarras: 0 left, 1 centre, 2 right
     std::string m_lastError;
 };
 
