@@ -31,6 +31,7 @@ struct Request
     int option1 = -1;
     int option2 = 0;
     int option3 = 0;
+    bool failOnWarning = false; // PDF417: zint would widen the symbol beyond the columns set
     QByteArray input;
 };
 
@@ -47,6 +48,7 @@ std::optional<EncodedSymbol> runZint(const Request &r, const QString &name, cons
     symbol->option_2 = r.option2;
     symbol->option_3 = r.option3;
     symbol->show_hrt = 1;
+    symbol->warn_level = r.failOnWarning ? WARN_FAIL_ALL : WARN_DEFAULT;
     const int rc = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char *>(r.input.constData()),
                                    int(r.input.size()));
     if (rc >= ZINT_ERROR) {
@@ -271,6 +273,7 @@ std::optional<EncodedSymbol> encodePdf417(const Pdf417Settings &settings, QStrin
     r.option2 = settings.columns;
     r.option3 = settings.rows;
     r.input = settings.data;
+    r.failOnWarning = true;
     auto symbol = runZint(r, QStringLiteral("PDF417"), settings.data, why);
     if (!symbol) {
         why = QStringLiteral("PDF417: ") + why;

@@ -302,6 +302,7 @@ Built pdf417(int columns, int rowHeight, int moduleWidth, int errorLevel, std::s
     symbol->input_mode = DATA_MODE;
     symbol->option_1 = errorLevel;
     symbol->option_2 = columns;
+    symbol->warn_level = WARN_FAIL_ALL; // more columns than asked for is a failure too
     const int rc = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(data.data()),
                                    static_cast<int>(data.size()));
     if (rc >= ZINT_ERROR)
