@@ -33,10 +33,12 @@ struct Glyph
     int height() const { return baseHeight() * heightFactor; }
 };
 
-// One printed line: its glyphs, or nothing for a blank feed.
+// One printed line: its glyphs, a block of dots (a barcode), or nothing for a blank feed.
 struct PrintedLine
 {
     std::vector<Glyph> glyphs;
+    std::vector<uint8_t> dots; // rasterWidth x height dots, row by row, 1 = ink
+    int rasterWidth = 0;
     int height = 0;      // tallest glyph, in dots
     int advance = 0;     // paper movement after the line, in dots (at least `height`)
     int align = 0;       // 0 left, 1 centre, 2 right

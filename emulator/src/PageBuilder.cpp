@@ -48,6 +48,19 @@ void PageBuilder::moveTo(int dots)
     }
 }
 
+void PageBuilder::addLine(PrintedLine line, const LineLayout &layout)
+{
+    if (!m_sink)
+        return;
+    if (!m_line.glyphs.empty())
+        commitLine(layout, -1);
+    line.advance = std::max(line.advance, line.height);
+    m_page.heightDots += line.advance;
+    m_page.lines.push_back(std::move(line));
+    if (m_page.heightDots >= m_maxPageDots)
+        emitPage(CutKind::None, true);
+}
+
 void PageBuilder::tab(const Glyph &blank, const LineLayout &layout)
 {
     if (!m_sink)

@@ -33,6 +33,9 @@ public:
     void addGlyph(const Glyph &glyph, const LineLayout &layout);
     // Moves to `dots` from the left edge of the printable area, when still ahead.
     void moveTo(int dots);
+    // Prints the line if it holds anything, then adds `line` (a block of dots or a line
+    // placed by the caller) as it is; it advances the paper by its height at least.
+    void addLine(PrintedLine line, const LineLayout &layout);
     // Horizontal tab: blanks of `blank`'s width up to the next stop (every eight blanks).
     void tab(const Glyph &blank, const LineLayout &layout);
     // LF: prints the line (an empty line feeds one line spacing).

@@ -46,6 +46,25 @@ QImage PageRenderer::render(const Page &page)
 
     int y = topMargin;
     for (const PrintedLine &line : page.lines) {
+        if (line.rasterWidth > 0) {
+            // A block of dots: runs of ink, row by row, from the line's left margin.
+            const int w = line.rasterWidth;
+            const int rows = std::min<int>(line.height, int(line.dots.size() / size_t(w)));
+            for (int r = 0; r < rows; ++r) {
+                const uint8_t *row = line.dots.data() + size_t(r) * size_t(w);
+                for (int x = 0; x < w;) {
+                    if (!row[x]) {
+                        ++x;
+                        continue;
+                    }
+                    int end = x;
+                    while (end < w && row[end])
+                        ++end;
+                    painter.fillRect(line.leftMargin + x, y + r, end - x, 1, inkColour);
+                    x = end;
+                }
+            }
+        }
         if (!line.glyphs.empty()) {
             int lineWidth = 0;
             for (const Glyph &g : line.glyphs)

@@ -29,6 +29,10 @@ struct PrintModes
     int kanjiUnderline = 0;
     int charSpacing = 0;           // right-side character spacing, dots
     int leftMargin = 0;            // dots
+    int barcodeHeight = 162;       // GS h: bar height, dots
+    int barcodeModule = 3;         // GS w: module width, dots
+    int barcodeText = 0;           // GS H: human-readable text 0 none, 1 above, 2 below, 3 both
+    int barcodeFont = 0;           // GS f: its font 0 A, 1 B
 
     bool doubleWidth() const { return widthFactor >= 2 || quadruple || oneLineDoubleWidth; }
     bool doubleHeight() const { return heightFactor >= 2 || quadruple || oneLineDoubleHeight; }

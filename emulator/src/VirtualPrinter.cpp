@@ -636,11 +636,35 @@ size_t VirtualPrinter::commandGs(const uint8_t *p, size_t n)
     case 0x5C:
         NEED(4);
         return 4;
-    case 0x48: // GS H, f, h, w, a, T, E: one-byte parameters
-    case 0x66:
-    case 0x68:
-    case 0x77:
-    case 0x61:
+    case 0x68: // GS h n: bar height, dots
+        NEED(3);
+        if (p[2] >= 1)
+            m_modes.barcodeHeight = p[2];
+        else
+            diagnostic(QStringLiteral("barcode height 0 out of range, ignored"));
+        return 3;
+    case 0x77: // GS w n: module width, dots
+        NEED(3);
+        if (p[2] >= 1 && p[2] <= 6)
+            m_modes.barcodeModule = p[2];
+        else
+            diagnostic(QStringLiteral("barcode module width %1 out of range, ignored").arg(p[2]));
+        return 3;
+    case 0x48: // GS H n: human-readable text position
+        NEED(3);
+        if (byteOrDigit(p[2]) <= 3)
+            m_modes.barcodeText = byteOrDigit(p[2]);
+        else
+            diagnostic(QStringLiteral("barcode text position %1 out of range, ignored").arg(p[2]));
+        return 3;
+    case 0x66: // GS f n: human-readable text font
+        NEED(3);
+        if (byteOrDigit(p[2]) <= 1)
+            m_modes.barcodeFont = byteOrDigit(p[2]);
+        else
+            diagnostic(QStringLiteral("barcode text font %1 out of range, ignored").arg(p[2]));
+        return 3;
+    case 0x61: // GS a, T, E: one-byte parameters
     case 0x54:
     case 0x45:
         NEED(3);
@@ -661,22 +685,8 @@ size_t VirtualPrinter::commandGs(const uint8_t *p, size_t n)
         }
         return 3;
     }
-    case 0x6B: { // GS k m ...: barcode (printed in a later version; skipped whole here)
-        NEED(3);
-        const uint8_t m = p[2];
-        if (m <= 6) {
-            const size_t limit = std::min<size_t>(n, 3 + 256);
-            for (size_t i = 3; i < limit; ++i)
-                if (p[i] == 0)
-                    return i + 1;
-            if (n >= 3 + 256)
-                return unknown(p, n, 3 + 256); // no terminator: give up on it
-            return 0;
-        }
-        NEED(4);
-        diagnostic(QStringLiteral("barcode not printed"));
-        return skipData(4, p[3], n);
-    }
+    case 0x6B: // GS k: barcode
+        return commandBarcode(p, n);
     case 0x76: { // GS v 0 m xL xH yL yH data: raster bit image
         NEED(8);
         if (p[2] != 0x30)
@@ -689,7 +699,10 @@ size_t VirtualPrinter::commandGs(const uint8_t *p, size_t n)
         NEED(4);
         return skipData(4, uint64_t(p[2]) * p[3] * 8, n);
     }
-    case 0x28: { // GS ( f pL pH data
+    case 0x28: { // GS ( k: two-dimensional symbol; GS ( f pL pH data: others skipped
+        NEED(3);
+        if (p[2] == 0x6B)
+            return commandSymbol(p, n);
         NEED(5);
         return skipData(5, uint64_t(p[3]) | uint64_t(p[4]) << 8, n);
     }
@@ -733,7 +746,7 @@ size_t VirtualPrinter::commandExtension(const uint8_t *p, size_t n)
         return 5;
     }
     static constexpr uint8_t fourByte[] = {0x1F, 0x20, 0x21, 0x23, 0x29, 0x2B, 0x2C, 0x2D,
-                                           0x35, 0x37, 0x41, 0x43, 0x4C, 0x53, 0x54};
+                                           0x35, 0x37, 0x41, 0x42, 0x43, 0x4C, 0x53, 0x54};
     if (std::find(std::begin(fourByte), std::end(fourByte), c) == std::end(fourByte))
         return unknown(p, n, 3);
     NEED(4);
@@ -819,6 +832,10 @@ size_t VirtualPrinter::commandExtension(const uint8_t *p, size_t n)
         } else {
             rejected("code table");
         }
+        break;
+    case 0x42: // outcome of the last barcode (06 printed, 15 not), then forgotten
+        reply(uint8_t(m_barcodePrinted ? 0x06 : 0x15));
+        m_barcodePrinted = false;
         break;
     case 0x41: // query kanji support
         reply(uint8_t(m_faults.kanjiFonts ? 'E' : 'N'));
@@ -1068,6 +1085,7 @@ void VirtualPrinter::initialize()
     const int table = m_settings.codeTable;
     m_modes = PrintModes{};
     m_modes.codeTable = table;
+    m_pdf417 = Pdf417Settings{};
     m_pages.clearLine();
     m_leadByte = 0;
     m_utf8Need = 0;
@@ -1426,6 +1444,12 @@ void VirtualPrinter::setPageSink(std::function<void(Page &&)> sink)
 {
     std::lock_guard lock(m_mutex);
     m_pages.setSink(std::move(sink));
+}
+
+void VirtualPrinter::setBarcodeSink(std::function<void(const BarcodeRecord &)> sink)
+{
+    std::lock_guard lock(m_mutex);
+    m_barcodes = std::move(sink);
 }
 
 void VirtualPrinter::setDiagnosticSink(std::function<void(const QString &)> sink)

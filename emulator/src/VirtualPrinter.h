@@ -7,6 +7,7 @@
 #include "PrintModes.h"
 #include "PrinterFaults.h"
 #include "PrinterSettings.h"
+#include "SymbolEncoder.h"
 
 #include <QByteArray>
 #include <QString>
@@ -28,6 +29,18 @@ struct ControlResult
     bool ok = true;
     QString reply;          // "ok", "ok <details>" or "error <reason>"
     Action action = Action::None;
+};
+
+// One barcode printed: what the bars carry and how they were drawn.
+struct BarcodeRecord
+{
+    QString symbology;     // "EAN13", "CODE128", "MSI", "PDF417", ...
+    QByteArray content;    // the data the bars carry (CODE128 without its code-set marks)
+    int height = 0;        // bar height (PDF417: whole symbol), dots
+    int moduleWidth = 0;   // dots
+    int textPosition = 0;  // 0 none, 1 above, 2 below, 3 both (PDF417: always 0)
+    int font = 0;          // 0 font A, 1 font B
+    QString details;       // PDF417: "columns C rows R level L"
 };
 
 // The virtual printer: parses the byte stream a host sends, keeps the printer's state,
@@ -75,6 +88,8 @@ public:
     // Receives each finished page (at a cut, at flush, or a slice of a very long page).
     // Without a sink no page is kept and printing costs next to nothing.
     void setPageSink(std::function<void(Page &&)> sink);
+    // Receives each barcode printed.
+    void setBarcodeSink(std::function<void(const BarcodeRecord &)> sink);
     // Receives one line per unknown or rejected command and per state-file problem.
     void setDiagnosticSink(std::function<void(const QString &)> sink);
 
@@ -107,6 +122,12 @@ private:
     size_t commandGs(const uint8_t *p, size_t n);
     size_t commandExtension(const uint8_t *p, size_t n);
     size_t skipData(size_t header, uint64_t dataBytes, size_t n);
+    // Barcodes (VirtualPrinterBarcodes.cpp).
+    size_t commandBarcode(const uint8_t *p, size_t n);
+    size_t commandSymbol(const uint8_t *p, size_t n);
+    void printLinear(uint8_t code, const QByteArray &data);
+    void printSymbol(const EncodedSymbol &symbol, int moduleWidth, int rowHeight, const QString &details);
+    void refuseBarcode(const QString &why);
     size_t unknown(const uint8_t *p, size_t n, size_t length);
 
     void printText(const uint8_t *s, size_t n);
@@ -150,6 +171,9 @@ private:
     EventLog m_log;
     PageBuilder m_pages;
     std::function<void(const QString &)> m_diagnostics;
+    std::function<void(const BarcodeRecord &)> m_barcodes;
+    Pdf417Settings m_pdf417;
+    bool m_barcodePrinted = false; // outcome of the last barcode, read by 1D F9 42
 
     QByteArray m_pending;          // start of a command that is not complete yet
     uint64_t m_skip = 0;           // data bytes of a long command still to be skipped

@@ -166,6 +166,20 @@ int main(int argc, char *argv[])
         });
     }
 
+    // One record per barcode printed: what the bars carry, in hexadecimal, and how they look.
+    printer.setBarcodeSink([](const BarcodeRecord &b) {
+        QString line = QStringLiteral("barcode %1 height %2 width %3 text %4 font %5 data %6")
+                           .arg(b.symbology)
+                           .arg(b.height)
+                           .arg(b.moduleWidth)
+                           .arg(b.textPosition)
+                           .arg(b.font)
+                           .arg(QString::fromLatin1(b.content.toHex()).toUpper());
+        if (!b.details.isEmpty())
+            line += QLatin1Char(' ') + b.details;
+        out(line);
+    });
+
     PrinterServer server(printer);
     QObject::connect(&server, &PrinterServer::notice, [](const QString &line) { out(line); });
     QObject::connect(&server, &PrinterServer::quitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);

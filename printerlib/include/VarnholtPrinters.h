@@ -73,6 +73,31 @@ VARNHOLT_API int QuorvaneSendFile(const char* localPath, const char* targetName,
 VARNHOLT_API int QuorvaneMountBootFile(const char* targetName);
 VARNHOLT_API int QuorvaneEOT(void);
 
+/* Barcodes: 1 printed, 0 communication failure, -1 the printer did not print it
+ * (off-line, or the symbol is wider than the paper), -2 invalid parameter or data
+ * (nothing sent). Data are zero-terminated single-byte texts; the rules of each
+ * symbology and the bytes are in docs/printer-protocol.md. */
+VARNHOLT_API int ConfiguraCodigoBarras(int height, int width, int textPosition, int font, int alignment);
+    /* height: bar height in dots 1..255; width: 0 thin, 1 medium, 2 thick (module 2, 3, 4 dots);
+     * textPosition: 0 none, 1 above, 2 below, 3 both; font: 0 normal, 1 condensed;
+     * alignment: 0 left, 1 centre, 2 right. 1 sent, 0 failed, -2 invalid. */
+VARNHOLT_API int ImprimeCodigoBarrasCODABAR(const char* data);
+VARNHOLT_API int ImprimeCodigoBarrasCODE128(const char* data);
+VARNHOLT_API int ImprimeCodigoBarrasCODE39(const char* data);
+VARNHOLT_API int ImprimeCodigoBarrasCODE93(const char* data);
+VARNHOLT_API int ImprimeCodigoBarrasEAN13(const char* data);
+VARNHOLT_API int ImprimeCodigoBarrasEAN8(const char* data);
+VARNHOLT_API int ImprimeCodigoBarrasISBN(const char* data);    /* printed as EAN-13 (978 ...) */
+VARNHOLT_API int ImprimeCodigoBarrasITF(const char* data);
+VARNHOLT_API int ImprimeCodigoBarrasMSI(const char* data);
+VARNHOLT_API int ImprimeCodigoBarrasPDF417(int columns, int rowHeight, int moduleWidth, int errorLevel,
+                                           const char* data);
+    /* columns: data columns 0 (automatic) or 1..30; rowHeight: 2..8 module widths;
+     * moduleWidth: 2..8 dots; errorLevel: error-correction level 0..8. */
+VARNHOLT_API int ImprimeCodigoBarrasPLESSEY(const char* data);
+VARNHOLT_API int ImprimeCodigoBarrasUPCA(const char* data);
+VARNHOLT_API int ImprimeCodigoBarrasUPCE(const char* data);
+
 /* Text of the last failure (empty after a success that cleared it). The pointer stays
  * valid until the next call into the library. */
 VARNHOLT_API const char* VarnholtLastError(void);

@@ -62,6 +62,32 @@ int QuorvaneSendFile(const char* localPath, const char* targetName, int reserved
 }
 int QuorvaneMountBootFile(const char* targetName) { return locked([&](auto& s) { return s.quorvaneMountBootFile(targetName); }); }
 int QuorvaneEOT(void) { return locked([&](auto& s) { return s.quorvaneEot(); }); }
+int ConfiguraCodigoBarras(int height, int width, int textPosition, int font, int alignment)
+{
+    return locked([&](auto& s) { return s.configuraCodigoBarras(height, width, textPosition, font, alignment); });
+}
+int ImprimeCodigoBarrasPDF417(int columns, int rowHeight, int moduleWidth, int errorLevel, const char* data)
+{
+    return locked([&](auto& s) { return s.imprimeCodigoBarrasPdf417(columns, rowHeight, moduleWidth, errorLevel, data); });
+}
+#define VARNHOLT_LINEAR_BARCODE(NAME, SYMBOLOGY) \
+    int ImprimeCodigoBarras##NAME(const char* data) \
+    { \
+        return locked([&](auto& s) { return s.imprimeCodigoBarras(varnholt::barcodes::Symbology::SYMBOLOGY, data); }); \
+    }
+VARNHOLT_LINEAR_BARCODE(CODABAR, Codabar)
+VARNHOLT_LINEAR_BARCODE(CODE128, Code128)
+VARNHOLT_LINEAR_BARCODE(CODE39, Code39)
+VARNHOLT_LINEAR_BARCODE(CODE93, Code93)
+VARNHOLT_LINEAR_BARCODE(EAN13, Ean13)
+VARNHOLT_LINEAR_BARCODE(EAN8, Ean8)
+VARNHOLT_LINEAR_BARCODE(ISBN, Isbn)
+VARNHOLT_LINEAR_BARCODE(ITF, Itf)
+VARNHOLT_LINEAR_BARCODE(MSI, Msi)
+VARNHOLT_LINEAR_BARCODE(PLESSEY, Plessey)
+VARNHOLT_LINEAR_BARCODE(UPCA, Upca)
+VARNHOLT_LINEAR_BARCODE(UPCE, Upce)
+#undef VARNHOLT_LINEAR_BARCODE
 
 const char* VarnholtLastError(void)
 {

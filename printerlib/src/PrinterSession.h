@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Barcodes.h"
 #include "Config.h"
 #include "Deadline.h"
 #include "Endpoint.h"
@@ -64,6 +65,11 @@ public:
     int quorvaneMountBootFile(const char* targetName);
     int quorvaneEot();
     int atualizaFirmware2(const char* imagePath, int* progress);
+    // Barcodes (PrinterSessionBarcodes.cpp): 1 printed, 0 communication failure,
+    // -1 the printer did not print it, -2 invalid parameter (nothing sent).
+    int configuraCodigoBarras(int height, int width, int textPosition, int font, int alignment);
+    int imprimeCodigoBarras(barcodes::Symbology symbology, const char* data);
+    int imprimeCodigoBarrasPdf417(int columns, int rowHeight, int moduleWidth, int errorLevel, const char* data);
 
     const std::string& lastError() const { return m_lastError; }
 
@@ -91,6 +97,8 @@ private:
     bool readExact(std::uint8_t* buffer, std::size_t size, const Deadline& call);
     void replyComplete() { m_lateReply = LateReply::None; }
     int sendFixed(std::initializer_list<std::uint8_t> bytes);
+    int invalid(std::string message);
+    int printBarcode(const std::vector<std::uint8_t>& symbol);
 
     // Firmware transfer: bytes announced and sent since QuorvaneInitFilesTransmit, and
     // whether a step failed (then no boot file is mounted and QuorvaneEOT cancels).
@@ -130,6 +138,7 @@ private:
     int m_model = 5;
     int m_forcedUsbIndex = 0;      // ForceUSBPortOpen: 0 automatic, n > 0 /dev/usb/lp(n-1)
     int m_detectedUsbIndex = -1;   // UpdateUsbDevice: lp index of the printer found, or -1
+    int m_barcodeAlignment = 0;    // ConfiguraCodigoBarras: 0 left, 1 centre, 2 right
     std::string m_lastError;
 };
 

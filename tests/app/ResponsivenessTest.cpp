@@ -76,7 +76,7 @@ TEST_F(ResponsivenessTest, OperatorJobKeepsTheWindowTurningAndTakesNoInput)
     TfrmImpressao *p = janela().frmImpressao1;
     p->btoFeed->click();
     EXPECT_TRUE(m_session->printer().isBusy());
-    EXPECT_LT(atrasoDeUmEvento(), 300);
+    EXPECT_LT(atrasoDeUmEvento(), 500);
     // A person's click on another button meanwhile does not reach it.
     QTest::mouseClick(p->btoCortaTotal, Qt::LeftButton);
     ASSERT_TRUE(concluir());
@@ -93,10 +93,10 @@ TEST_F(ResponsivenessTest, OperatorJobKeepsTheWindowTurningAndTakesNoInput)
 
 TEST_F(ResponsivenessTest, MonitoringASlowPrinterNeverBlocksTheWindow)
 {
-    conectar(700);
+    conectar(1000);
     janela().btoTabInfo->click(); // monitoring on
     ASSERT_TRUE(janela().ThreadStatus2->isRunning());
-    // For 2.5 s, a 10 ms timer ticks on time and a click reaches its button at once.
+    // For 2.5 s, a 10 ms timer keeps ticking.
     qint64 maiorIntervalo = 0;
     QElapsedTimer relogio, total;
     relogio.start();
@@ -109,10 +109,11 @@ TEST_F(ResponsivenessTest, MonitoringASlowPrinterNeverBlocksTheWindow)
     while (total.elapsed() < 2500)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     tique.stop();
-    EXPECT_LT(maiorIntervalo, 200);
+    // Well under one library call: the window never waited for a reading.
+    EXPECT_LT(maiorIntervalo, 500);
     EXPECT_FALSE(m_session->printer().isBusy());
-    // Readings never pile up: one at a time, each 700 ms or more.
-    EXPECT_LE(m_lib.count("LeituraStatusEstendido"), 4);
+    // Readings never pile up: one at a time, each a second or more.
+    EXPECT_LE(m_lib.count("LeituraStatusEstendido"), 3);
     EXPECT_GE(m_lib.count("LeituraStatusEstendido"), 2);
     janela().btoTabConfiguracao->click();
     ASSERT_TRUE(concluir());

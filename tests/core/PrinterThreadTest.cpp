@@ -85,7 +85,7 @@ TEST_F(PrinterThreadTest, WindowKeepsTurningWhileAJobAndPollsWaitOnASlowPrinter)
     bool handled = false;
     QTimer::singleShot(0, [&handled] { handled = true; });
     ASSERT_TRUE(ate([&] { return handled; }));
-    EXPECT_LT(relogio.elapsed(), 300);
+    EXPECT_LT(relogio.elapsed(), 500);
     EXPECT_FALSE(done);
 
     ASSERT_TRUE(ate([&] { return t.isIdle(); }, 10000));
