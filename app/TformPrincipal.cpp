@@ -81,6 +81,11 @@ TformPrincipal::TformPrincipal(Session &session, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , m_session(session)
+    , m_monitor(session)
+    , m_conexao(session)
+    , ThreadStatus2(m_monitor.ThreadStatus2)
+    , ThreadStatusGaveta(m_monitor.ThreadStatusGaveta)
+    , ThreadVerificaBusy(m_monitor.ThreadVerificaBusy)
 {
     setObjectName(QStringLiteral("formPrincipal"));
     montarJanela();
@@ -177,9 +182,9 @@ void TformPrincipal::montarJanela()
         pagina->setGeometry(0, kTopoPaginas, kLargura, 362);
         pagina->hide();
     }
-    frmConfiguracao1->ligar(&m_session, this);
-    frmImpressao1->ligar(&m_session, this);
-    frmInfo1->ligar(&m_session, this);
+    frmConfiguracao1->ligar(&m_session);
+    frmImpressao1->ligar(&m_session);
+    frmInfo1->ligar(&m_session);
     // The Zigbee choice is not offered by this window.
     frmConfiguracao1->rdbZigbee->setEnabled(false);
 
@@ -220,51 +225,107 @@ void TformPrincipal::ligarEncaminhamentos()
     connect(btoTabOutros, &QPushButton::clicked, this, &TformPrincipal::btoTabOutrosClick);
     connect(btoKanji, &QPushButton::clicked, this, &TformPrincipal::btoKanjiClick);
 
-    auto clique = [this](QAbstractButton *b, void (TformPrincipal::*slot)()) {
-        connect(b, &QAbstractButton::clicked, this, slot);
+    // Page buttons: those where the hourglass shows while their jobs run, and the others.
+    auto comCursor = [this](QAbstractButton *b, auto *pagina, auto metodo) {
+        connect(b, &QAbstractButton::clicked, this, [this, pagina, metodo] { comAmpulheta([=] { (pagina->*metodo)(); }); });
     };
-    clique(frmImpressao1->btoImprimirTexto, &TformPrincipal::frmImpressao1btoImprimirTextoClick);
-    clique(frmImpressao1->btoFeed, &TformPrincipal::frmImpressao1btoFeedClick);
-    clique(frmImpressao1->btoCortaParcial, &TformPrincipal::frmImpressao1btoCortaParcialClick);
-    clique(frmImpressao1->btoCortaTotal, &TformPrincipal::frmImpressao1btoCortaTotalClick);
-    clique(frmImpressao1->cbPrintFile, &TformPrincipal::frmImpressao1cbPrintFileClick);
-    clique(frmImpressao1->btTextFile, &TformPrincipal::frmImpressao1btTextFileClick);
-    clique(frmCodigoBarras1->btoImprimirBarra, &TformPrincipal::frmCodigoBarras1btoImprimirBarraClick);
-    connect(frmCodigoBarras1->ComboBox1, &QComboBox::currentIndexChanged, this,
-            &TformPrincipal::frmCodigoBarras1ComboBox1Change);
-    clique(frmBitmap1->btoCortaParcial, &TformPrincipal::frmBitmap1btoCortaParcialClick);
-    clique(frmBitmap1->btoCortaTotal, &TformPrincipal::frmBitmap1btoCortaTotalClick);
-    clique(frmBitmap1->btoFeed, &TformPrincipal::frmBitmap1btoFeedClick);
-    clique(frmBitmap1->frmBitmap1->btoCarregaBitmap, &TformPrincipal::frmBitmap1btoCarregaBitmapClick);
+    auto direto = [this](QAbstractButton *b, auto *pagina, auto metodo) {
+        connect(b, &QAbstractButton::clicked, pagina, metodo);
+    };
+    TfrmImpressao *t = frmImpressao1;
+    direto(t->btoImprimirTexto, t, &TfrmImpressao::btoImprimirTextoClick);
+    comCursor(t->btoFeed, t, &TfrmImpressao::btoFeedClick);
+    comCursor(t->btoCortaParcial, t, &TfrmImpressao::btoCortaParcialClick);
+    comCursor(t->btoCortaTotal, t, &TfrmImpressao::btoCortaTotalClick);
+    direto(t->cbPrintFile, t, &TfrmImpressao::cbPrintFileClick);
+    direto(t->btTextFile, t, &TfrmImpressao::btTextFileClick);
+    TfrmCodigoBarras *b = frmCodigoBarras1;
+    comCursor(b->btoImprimirBarra, b, &TfrmCodigoBarras::btoImprimirBarraClick);
+    connect(b->ComboBox1, &QComboBox::currentIndexChanged, b, &TfrmCodigoBarras::ComboBox1Change);
+    TfrmBitmapLogo *l = frmBitmap1;
+    comCursor(l->btoCortaParcial, l, &TfrmBitmapLogo::btoCortaParcialClick);
+    comCursor(l->btoCortaTotal, l, &TfrmBitmapLogo::btoCortaTotalClick);
+    comCursor(l->btoFeed, l, &TfrmBitmapLogo::btoFeedClick);
+    direto(l->frmBitmap1->btoCarregaBitmap, l, &TfrmBitmapLogo::frmBitmap1btoCarregaBitmapClick);
 
     TfrmConfiguracao *c = frmConfiguracao1;
-    clique(c->btoAplicarUSB, &TformPrincipal::frmConfiguracao1btoAplicarUSBClick);
-    clique(c->btoAplicarSerial, &TformPrincipal::frmConfiguracao1btoAplicarSerialClick);
-    clique(c->BT_Refresh, &TformPrincipal::frmConfiguracao1BT_RefreshClick);
-    clique(c->btoEthernet, &TformPrincipal::frmConfiguracao1btoEthernetClick);
-    clique(c->btoProcurar, &TformPrincipal::frmConfiguracao1btoProcurarClick);
-    clique(c->rdbEthernet, &TformPrincipal::frmConfiguracao1rdbEthernetClick);
-    clique(c->rdbWireless, &TformPrincipal::frmConfiguracao1rdbEthernetClick);
-    clique(c->rdbParalela, &TformPrincipal::frmConfiguracao1rdbParalelaClick);
-    clique(c->rdbZigbee, &TformPrincipal::frmConfiguracao1rdbZigbeeClick);
-    clique(c->RbConfig, &TformPrincipal::frmConfiguracao1RbConfigClick);
-    clique(c->RbApplyWireless, &TformPrincipal::frmConfiguracao1RbApplyWirelessClick);
-    clique(c->btoAplicarImpressao, &TformPrincipal::frmConfiguracao1btoAplicarImpressaoClick);
-    clique(c->btoAplicarAjusteCorte, &TformPrincipal::frmConfiguracao1btoAplicarAjusteCorteClick);
-    clique(c->RbLinguaAplicar, &TformPrincipal::frmConfiguracao1RbLinguaAplicarClick);
-    clique(c->btoFirmware, &TformPrincipal::frmConfiguracao1btoFirmwareClick);
-    clique(c->btoAtualizarFirm, &TformPrincipal::frmConfiguracao1btoAtualizarFirmClick);
+    direto(c->btoAplicarUSB, c, &TfrmConfiguracao::btoAplicarUSBClick);
+    comCursor(c->btoAplicarSerial, c, &TfrmConfiguracao::btoAplicarSerialClick);
+    comCursor(c->BT_Refresh, c, &TfrmConfiguracao::BT_RefreshClick);
+    direto(c->btoEthernet, c, &TfrmConfiguracao::btoEthernetClick);
+    direto(c->btoProcurar, c, &TfrmConfiguracao::btoProcurarClick);
+    direto(c->rdbEthernet, c, &TfrmConfiguracao::rdbEthernetClick);
+    direto(c->rdbWireless, c, &TfrmConfiguracao::rdbEthernetClick);
+    direto(c->rdbParalela, c, &TfrmConfiguracao::rdbParalelaClick);
+    direto(c->rdbZigbee, c, &TfrmConfiguracao::rdbZigbeeClick);
+    direto(c->RbConfig, c, &TfrmConfiguracao::RbConfigClick);
+    direto(c->RbApplyWireless, c, &TfrmConfiguracao::RbApplyWirelessClick);
+    comCursor(c->btoAplicarImpressao, c, &TfrmConfiguracao::btoAplicarImpressaoClick);
+    comCursor(c->btoAplicarAjusteCorte, c, &TfrmConfiguracao::btoAplicarAjusteCorteClick);
+    comCursor(c->RbLinguaAplicar, c, &TfrmConfiguracao::btoApplyLanguageClick);
+    direto(c->btoFirmware, c, &TfrmConfiguracao::btoFirmwareClick);
+    connect(c->btoAtualizarFirm, &QAbstractButton::clicked, this, [c] {
+        if (c->RD_OP_RX7300->isChecked())
+            c->btoAtualizarFirmClickRX7300();
+        else
+            c->btoAtualizarFirmClickRX7100();
+    });
 
-    clique(frmInfo1->btoImprimirLog, &TformPrincipal::frmInfo1btoImprimirLogClick);
-    clique(frmInfo1->btoImprimirConfig, &TformPrincipal::frmInfo1btoImprimirConfigClick);
-    clique(frmOutros1->BT_OpenDrawer1, &TformPrincipal::frmOutros1BT_OpenDrawer1Click);
-    clique(frmOutros1->BT_OpenDrawer2, &TformPrincipal::frmOutros1BT_OpenDrawer2Click);
-    clique(frmOutros1->btoAplicarPainel, &TformPrincipal::frmOutros1btoAplicarPainelClick);
-    clique(frmOutros1->btoAplicarSensor, &TformPrincipal::frmOutros1btoAplicarSensorClick);
-    clique(frmOutros1->btoAplicarPOS, &TformPrincipal::frmOutros1btoAplicarPOSClick);
-    clique(frmOutros1->btoImprimirConf, &TformPrincipal::frmOutros1btoImprimirConfClick);
-    clique(frmOutros1->btoBuzzerAplicar, &TformPrincipal::frmOutros1btoBuzzerAplicarClick);
-    clique(frmKanji1->btoSetKanji, &TformPrincipal::frmKanji1btoSetKanjiClick);
+    TfrmInfo *i = frmInfo1;
+    comCursor(i->btoImprimirLog, i, &TfrmInfo::btoImprimirLogClick);
+    comCursor(i->btoImprimirConfig, i, &TfrmInfo::btoImprimirConfigClick);
+    TfrmOutros *o = frmOutros1;
+    comCursor(o->BT_OpenDrawer1, o, &TfrmOutros::BT_OpenDrawer1Click);
+    comCursor(o->BT_OpenDrawer2, o, &TfrmOutros::BT_OpenDrawer2Click);
+    comCursor(o->btoAplicarPainel, o, &TfrmOutros::btoAplicarPainelClick);
+    comCursor(o->btoAplicarSensor, o, &TfrmOutros::btoAplicarSensorClick);
+    comCursor(o->btoAplicarPOS, o, &TfrmOutros::btoAplicarPOSClick);
+    comCursor(o->btoImprimirConf, o, &TfrmOutros::btoImprimirConfClick);
+    direto(o->btoBuzzerAplicar, o, &TfrmOutros::btoBuzzerAplicarClick);
+    direto(frmKanji1->btoSetKanji, frmKanji1, &TfrmKanji::btoSetKanjiCharsClick);
+
+    // What the pages ask of the window.
+    connect(t, &TfrmImpressao::verificacaoStatusPedida, this, &TformPrincipal::verificarStatus);
+    connect(c->rdbParalela, &QRadioButton::toggled, t, &TfrmImpressao::definirInterfaceParalela);
+    connect(c, &TfrmConfiguracao::verificacaoStatusPedida, this, &TformPrincipal::verificarStatus);
+    connect(c, &TfrmConfiguracao::indicadorPedido, this, &TformPrincipal::mostrarIndicador);
+    connect(c, &TfrmConfiguracao::desconexaoPedida, this, [this] {
+        estadoDesconectado();
+        update();
+    });
+    connect(c, &TfrmConfiguracao::conexaoPedida, this, [this, c] {
+        abrirConexao(true, false, [c](bool conectado) { c->aposConexao(conectado); });
+    });
+    connect(c, &TfrmConfiguracao::leituraLogHabilitada, i, &TfrmInfo::habilitarLeituraLog);
+    connect(c, &TfrmConfiguracao::dialogoRedePedido, this, &TformPrincipal::abrirDialogoRede);
+    connect(c, &TfrmConfiguracao::verificacaoBusyPedida, this, &TformPrincipal::iniciarVerificacaoBusy);
+    connect(i, &TfrmInfo::verificacaoStatusPedida, this, &TformPrincipal::verificarStatus);
+    connect(i, &TfrmInfo::monitoramentoAlterado, this, [this](bool ligado) {
+        if (ligado)
+            ThreadStatus2->resume();
+        else
+            ThreadStatus2->suspend();
+        statusAtivo = ligado;
+    });
+
+    // What the printer's state readings show.
+    m_monitor.definirInterface([c] { return c->interfaceParalela(); }, [c] { return c->interfaceRede(); });
+    connect(&m_monitor, &StatusMonitor::statusLido, i, &TfrmInfo::mostrarStatus);
+    connect(&m_monitor, &StatusMonitor::gavetaLida, o, &TfrmOutros::mostrarGaveta);
+    connect(&m_monitor, &StatusMonitor::busyLido, this, &TformPrincipal::mostrarBusy);
+    connect(&m_monitor, &StatusMonitor::posComandoLido, this, [this](const PrinterStatus::PostCommand &r) {
+        if (r.showIndicator())
+            Label1->setText(translate(r.textKey));
+        mostrarIndicador(r.showIndicator());
+    });
+    connect(&m_monitor, &StatusMonitor::verificacaoBusyConcluida, this,
+            [this](const PrinterStatus::BusyCheck &r, bool kanji) {
+                mostrarBusy(r);
+                if (r.result == PrinterStatus::BusyCheck::Ready) {
+                    frmConfiguracao1->kanjiSuportado = kanji;
+                    btoKanji->setEnabled(kanji);
+                }
+            });
 }
 
 // ----- life cycle -----
@@ -297,7 +358,6 @@ void TformPrincipal::FormCreate()
     statusAtivo = false;
     gavetaAtiva = false;
     bitmapCarregado = false;
-    criarMonitores();
     iniciarLogos();
 
     mostrarIndicador(false);
@@ -337,12 +397,7 @@ void TformPrincipal::aplicarMarca()
 
     setWindowTitle(QStringLiteral("Varnholt Printers Reza Software") + QStringLiteral(" v") + versaoPrograma());
 
-    TfrmConfiguracao *c = frmConfiguracao1;
-    c->rdbParalela->hide();
-    c->rdbZigbee->hide();
-    c->rdbWireless->show();
-    c->rdbWireless->move(c->rdbParalela->x(), c->rdbWireless->y());
-
+    frmConfiguracao1->aplicarMarca();
     marcaAlternativa = true;
 
     LB_PrinterID->setAttribute(Qt::WA_TranslucentBackground);
@@ -351,9 +406,6 @@ void TformPrincipal::aplicarMarca()
     p.setColor(QPalette::WindowText, cor(0x00F0CAA6));
     LB_PrinterID->setPalette(p);
     LB_PrinterID->move(420, 2);
-
-    c->RD_OP_RX7300->setText(QStringLiteral("RX7300"));
-    c->RD_OP_RX7100->setText(QStringLiteral("RX5500"));
 }
 
 void TformPrincipal::showEvent(QShowEvent *event)
@@ -375,26 +427,9 @@ void TformPrincipal::FormShow()
     for (GradientButton *b : {btoTabImpressao, btoTabCodigoBarra, btoTabInfo, btoTabOutros, btoBitmap, btoKanji})
         b->setEnabled(false);
     btoTabConfiguracao->setEnabled(true);
-
-    TfrmConfiguracao *c = frmConfiguracao1;
-    c->show();
-    c->GroupPrinting->hide();
-    if (c->cmbPorta->currentText().isEmpty() && c->cmbPorta->count() > 0)
-        c->cmbPorta->setCurrentIndex(0);
-
-    c->btoFirmware->setEnabled(true);
-    c->btoAtualizarFirm->setEnabled(true);
-    c->GroupFirmware->show();
-    c->GroupFirmware->setEnabled(true);
-    c->GroupIP->hide();
-
+    frmConfiguracao1->aoMostrar();
     btoTabConfiguracao->click();
-
-    if (c->cbLanguage->count() == 0) {
-        c->preencherListaIdiomas();
-        c->btoApplyLanguageClick();
-    }
-    c->traduzir();
+    frmConfiguracao1->iniciarIdioma();
 }
 
 void TformPrincipal::closeEvent(QCloseEvent *event)
@@ -412,15 +447,11 @@ void TformPrincipal::closeEvent(QCloseEvent *event)
 
 void TformPrincipal::FormClose()
 {
-    QComboBox *porta = frmConfiguracao1->cmbPorta;
-    if (!portaValida(porta->currentText()))
-        porta->setEditText(portaInicial);
+    frmConfiguracao1->restaurarPorta(portaInicial);
     salvarConfiguracoes();
     salvarIdioma();
     // No worker reads the printer once its port is closed.
-    for (Monitor *m : {ThreadStatus2, ThreadStatusGaveta, ThreadVerificaBusy})
-        if (m)
-            m->suspend();
+    m_monitor.suspenderTodos();
     m_session.printer().runLast(
         this, [](PrinterLibrary &lib, Host &) { return lib.FechaPorta(); },
         [this](int r) {
@@ -533,14 +564,7 @@ void TformPrincipal::btoTabImpressaoClick()
 {
     pararMonitores();
     trocarPagina(btoTabImpressao, frmImpressao1);
-    TfrmImpressao *p = frmImpressao1;
-    p->chkFormatado->move(p->chkFormatado->x(), 36);
-    p->chkKanji->move(p->chkKanji->x(), 36);
-    p->gpbTipoImpressao->move(p->gpbTipoImpressao->x(), 57);
-    p->gpbTipoFormatacao->move(p->gpbTipoFormatacao->x(), 57);
-    p->btoImprimirTexto->setEnabled(!p->memTexto->toPlainText().isEmpty());
-    if (p->cbPrintFile->isChecked())
-        p->cbPrintFileClick();
+    frmImpressao1->aoEntrar();
 }
 
 void TformPrincipal::btoBitmapClick()
@@ -564,12 +588,9 @@ void TformPrincipal::btoTabConfiguracaoClick()
 void TformPrincipal::btoTabInfoClick()
 {
     m_session.host().setBusyCursor(true);
-    if (frmInfo1->btoStatusAtualizar->text() == translate(QStringLiteral("Deactivate")))
-        frmInfo1->btoStatusAtualizar->click();
+    frmInfo1->pararSeAtivo();
     trocarPagina(btoTabInfo, frmInfo1);
-    gambiInfo();
-    frmInfo1->Memo1->clear();
-    frmInfo1->btoImprimirLog->setEnabled(!frmConfiguracao1->rdbParalela->isChecked());
+    frmInfo1->entrar(frmConfiguracao1->interfaceParalela());
     m_session.host().setBusyCursor(false);
 }
 
@@ -594,44 +615,10 @@ void TformPrincipal::btoKanjiClick()
 void TformPrincipal::pararMonitores()
 {
     m_session.host().setBusyCursor(true);
-    if (frmInfo1->btoStatusAtualizar->text() == translate(QStringLiteral("Deactivate")))
-        frmInfo1->btoStatusAtualizar->click();
+    frmInfo1->pararSeAtivo();
     if (ThreadVerificaBusy && ThreadVerificaBusy->isRunning())
         ThreadVerificaBusy->suspend();
     m_session.host().setBusyCursor(false);
-}
-
-void TformPrincipal::gambiInfo()
-{
-    TfrmInfo *p = frmInfo1;
-    p->btoStatusAtualizar->setText(translate(QStringLiteral("Activate")));
-    p->lblInfoErros->hide();
-    statusAtivo = false;
-    p->lblLigadoDesligado->setText(translate(QStringLiteral("off")));
-    for (Shape *forma : p->formas())
-        forma->setBrushColor(TfrmInfo::IdleShapeColor);
-    const std::pair<QLabel *, const char *> rotulos[] = {
-        {p->lblOnlineOffline, "Off-Line"},           {p->lblPapelOkInterferenciaFimSem, "Without paper"},
-        {p->lblTampaOkAberta, "Opened cover"},       {p->lblTemperaturaNormalAlta, "High temperature"},
-        {p->lblGuilhotinaOkErro, "Cutter error"},
-    };
-    for (const auto &[rotulo, chave] : rotulos) {
-        rotulo->setText(translate(QLatin1String(chave)));
-        QPalette pal = rotulo->palette();
-        pal.setColor(QPalette::WindowText, TfrmInfo::IdleLabelColor);
-        rotulo->setPalette(pal);
-    }
-    p->btoStatusAtualizar->click();
-}
-
-void TformPrincipal::criarMonitores()
-{
-    ThreadStatus2 = new Monitor(QStringLiteral("ThreadStatus2"), 1000, [this] { lerStatusImpressora(); }, this);
-    // On a network link the printer is read every other second: the extra second is rested
-    // before each read, as part of the worker's sleep rather than a wait inside the step, so
-    // the window keeps taking input meanwhile.
-    ThreadStatus2->setPauseBefore([this] { return parametrosConexao().tipo == TipoInterface::Rede ? 1000 : 0; });
-    ThreadStatusGaveta = new Monitor(QStringLiteral("ThreadStatusGaveta"), 500, [this] { lerStatusGaveta(); }, this);
 }
 
 void TformPrincipal::carregarConfiguracoes()
@@ -669,26 +656,9 @@ void TformPrincipal::consultarConjuntoComandosKanji()
 
 void TformPrincipal::verificarStatus()
 {
-    m_session.printer().run(
-        this, [](PrinterLibrary &lib, Host &host) { return PrinterStatus::postCommandCheck(lib, host); },
-        [this](const PrinterStatus::PostCommand &r) {
-            if (r.showIndicator())
-                Label1->setText(translate(r.textKey));
-            mostrarIndicador(r.showIndicator());
-        });
+    m_monitor.verificarStatus();
 }
 
-void TformPrincipal::verificaBusy()
-{
-    const quint64 geracao = ThreadVerificaBusy ? ThreadVerificaBusy->generation() : 0;
-    m_session.printer().poll(
-        QStringLiteral("busy"), this, [](PrinterLibrary &lib, Host &host) { return PrinterStatus::checkBusy(lib, host); },
-        [this, geracao](const PrinterStatus::BusyCheck &b) {
-            if (ThreadVerificaBusy && !ThreadVerificaBusy->isCurrent(geracao))
-                return;
-            mostrarBusy(b);
-        });
-}
 
 void TformPrincipal::mostrarBusy(const PrinterStatus::BusyCheck &b)
 {
@@ -702,103 +672,14 @@ void TformPrincipal::mostrarBusy(const PrinterStatus::BusyCheck &b)
     btoKanji->setEnabled(pronto && b.kanjiSupported);
     for (GradientButton *aba : {btoTabOutros, btoTabCodigoBarra, btoBitmap, btoTabImpressao})
         aba->setEnabled(pronto);
-    TfrmConfiguracao *c = frmConfiguracao1;
-    for (QWidget *grupo : {static_cast<QWidget *>(c->GroupPrinting), static_cast<QWidget *>(c->gbPartialCutAdjust),
-                           static_cast<QWidget *>(c->GroupFirmware), static_cast<QWidget *>(frmInfo1->GroupBox1)})
-        grupo->setEnabled(pronto);
+    frmConfiguracao1->habilitarGrupos(pronto);
+    frmInfo1->GroupBox1->setEnabled(pronto);
     btoTabInfo->setEnabled(b.enableStatusTab());
 }
 
 void TformPrincipal::iniciarVerificacaoBusy()
 {
-    struct Inicio
-    {
-        PrinterStatus::BusyCheck busy;
-        bool kanji = false;
-    };
-    m_session.printer().run(
-        this,
-        [](PrinterLibrary &lib, Host &host) {
-            host.setBusyCursor(true);
-            Inicio r;
-            r.busy = PrinterStatus::checkBusy(lib, host);
-            if (r.busy.result == PrinterStatus::BusyCheck::Ready)
-                r.kanji = CommandSend::queryKanjiSupport(lib, host);
-            return r;
-        },
-        [this](const Inicio &r) {
-            mostrarBusy(r.busy);
-            if (r.busy.result == PrinterStatus::BusyCheck::Ready) {
-                frmConfiguracao1->kanjiSuportado = r.kanji;
-                btoKanji->setEnabled(r.kanji);
-                if (ThreadVerificaBusy && ThreadVerificaBusy->isRunning())
-                    ThreadVerificaBusy->suspend();
-            } else if (r.busy.result == PrinterStatus::BusyCheck::PrinterError) {
-                if (!ThreadVerificaBusy)
-                    ThreadVerificaBusy =
-                        new Monitor(QStringLiteral("ThreadVerificaBusy"), 500, [this] { verificaBusy(); }, this);
-                ThreadVerificaBusy->resume();
-            }
-            m_session.host().setBusyCursor(false);
-        });
-}
-
-void TformPrincipal::lerStatusImpressora()
-{
-    const TfrmConfiguracao *c = frmConfiguracao1;
-    // The rest before a read on a network link is the worker's (criarMonitores).
-    const PrinterStatus::Interface interface =
-        c->rdbParalela->isChecked() ? PrinterStatus::Interface::Parallel : PrinterStatus::Interface::Other;
-    const quint64 geracao = ThreadStatus2->generation();
-    m_session.printer().poll(
-        QStringLiteral("status"), this,
-        [interface](PrinterLibrary &lib, Host &host) {
-            const PrinterStatus::StatusPage leitura = PrinterStatus::readStatusPage(lib, host, interface);
-            // An unanswered read rests a moment before the worker's next period.
-            if (!leitura.answered)
-                host.wait(100);
-            return leitura;
-        },
-        [this, geracao](const PrinterStatus::StatusPage &leitura) {
-            if (!ThreadStatus2->isCurrent(geracao))
-                return;
-            frmInfo1->mostrarStatus(leitura);
-        });
-}
-
-void TformPrincipal::lerStatusGaveta()
-{
-    const quint64 geracao = ThreadStatusGaveta->generation();
-    m_session.printer().poll(
-        QStringLiteral("drawer"), this, [](PrinterLibrary &lib, Host &) { return PrinterStatus::readDrawer(lib); },
-        [this, geracao](int r) {
-            if (!ThreadStatusGaveta->isCurrent(geracao))
-                return;
-            frmOutros1->LB_DrawerStatus->setText(
-                translate(PrinterStatus::drawerTextKey(r, frmOutros1->OP_PinOpen->isChecked())));
-            frmOutros1->lblGavetaStatus->setText(
-                translate(PrinterStatus::drawerTextKey(r, frmOutros1->rbPinOpen->isChecked())));
-        });
-}
-
-Monitor &TformPrincipal::threadStatus()
-{
-    return *ThreadStatus2;
-}
-
-bool TformPrincipal::statusLigado() const
-{
-    return statusAtivo;
-}
-
-void TformPrincipal::definirStatusAtivo(bool ativo)
-{
-    statusAtivo = ativo;
-}
-
-Monitor &TformPrincipal::threadStatusGaveta()
-{
-    return *ThreadStatusGaveta;
+    m_monitor.iniciarVerificacaoBusy();
 }
 
 // ----- services for the pages -----
@@ -809,21 +690,8 @@ void TformPrincipal::mostrarIndicador(bool visivel)
     Image1->setVisible(visivel);
 }
 
-void TformPrincipal::repintar()
-{
-    update();
-}
 
-bool TformPrincipal::interfaceParalela() const
-{
-    return frmConfiguracao1->rdbParalela->isChecked();
-}
 
-void TformPrincipal::habilitarLeituraLog(bool habilitar)
-{
-    frmInfo1->Memo1->setEnabled(habilitar);
-    frmInfo1->btoImprimirLog->setEnabled(habilitar);
-}
 
 void TformPrincipal::abrirDialogoRede(bool semFio)
 {
@@ -846,219 +714,49 @@ void TformPrincipal::abrirDialogoRede(bool semFio)
 
 // ----- connection -----
 
-ParametrosConexao TformPrincipal::parametrosConexao() const
-{
-    const TfrmConfiguracao *c = frmConfiguracao1;
-    ParametrosConexao p;
-    if (c->rdbSerial->isChecked())
-        p.tipo = TipoInterface::Serial;
-    else if (c->rdbParalela->isChecked())
-        p.tipo = TipoInterface::Paralela;
-    else if (c->rdbUsb->isChecked())
-        p.tipo = TipoInterface::Usb;
-    else if (c->rdbEthernet->isChecked() || c->rdbWireless->isChecked())
-        p.tipo = TipoInterface::Rede;
-    else if (c->rdbZigbee->isChecked())
-        p.tipo = TipoInterface::Zigbee;
-    p.portaSerial = c->cmbPorta->currentText();
-    p.taxaSerial = c->cmbTaxaTransmissao->currentText();
-    p.flowControl = c->cmbFlowControl->currentText();
-    p.portaParalela = c->cmbParalela->currentText();
-    p.spp = c->cbSPP->isChecked();
-    p.portaUsb = c->cmbUSB->currentText();
-    p.enderecoIp = c->EdtIPConf1->text() + u'.' + c->EdtIPConf2->text() + u'.' + c->EdtIPConf3->text() + u'.'
-                   + c->EdtIPConf4->text();
-    p.portaZigbee = c->cbZigbeePort->currentText();
-    p.taxaZigbee = c->cbZigbeeRate->currentText();
-    p.mac2 = c->eZigbeeMac2->text();
-    p.mac1 = c->eZigbeeMac1->text();
-    p.mac0 = c->eZigbeeMac0->text();
-    return p;
-}
 
 void TformPrincipal::estadoDesconectado()
 {
-    frmInfo1->lblGuilhotinaOkErro->show();
-    frmInfo1->shpGuilhotinaOkErro->show();
+    frmInfo1->mostrarGuilhotina(true);
     for (GradientButton *b : {btoTabImpressao, btoTabCodigoBarra, btoTabInfo, btoTabOutros, btoBitmap, btoKanji})
         b->setEnabled(false);
     btoTabConfiguracao->setEnabled(true);
-    TfrmConfiguracao *c = frmConfiguracao1;
-    c->GroupPrinting->hide();
-    c->GroupFirmware->hide();
-    c->GroupIP->hide();
-    c->gbPartialCutAdjust->hide();
-    repintar();
+    frmConfiguracao1->mostrarDesconectado();
+    update();
 }
 
 void TformPrincipal::abrirConexao(bool mostrarErros, bool pularDeteccao, std::function<void(bool)> depois)
 {
     estadoDesconectado();
-
-    const ParametrosConexao p = parametrosConexao();
     TfrmConfiguracao *c = frmConfiguracao1;
-
-    // An address the check refuses, or no interface chosen, opens no port: the connect
-    // has failed, and nothing of a connected printer is shown or detected.
-    const bool semInterface = p.tipo == TipoInterface::Nenhuma;
-    const bool enderecoRecusado = p.tipo == TipoInterface::Rede && !IsValidIpText(p.enderecoIp);
-    const bool portaTentada = !semInterface && !enderecoRecusado;
-    if (portaTentada && p.tipo == TipoInterface::Paralela) {
-        frmInfo1->lblGuilhotinaOkErro->hide();
-        frmInfo1->shpGuilhotinaOkErro->hide();
-    }
-
-    struct Resultado
-    {
-        int r = 0;
-        QString portaVirtual;
-        bool detectado = false;
-        Conexao::Deteccao deteccao;
-    };
-    Session &sessao = m_session;
-    m_session.printer().run(
-        this,
-        [p, portaTentada, enderecoRecusado, mostrarErros, pularDeteccao, &sessao](PrinterLibrary &lib, Host &host) {
-            Conexao conexao(lib, host, sessao);
-            conexao.iniciar();
-            Resultado out;
-            if (enderecoRecusado)
-                mensagem(host, translate(QStringLiteral("Enter a valid IP Address.")), Host::Error);
-            if (portaTentada) {
-                const Conexao::Abertura a = conexao.abrir(p);
-                out.r = a.resultado;
-                out.portaVirtual = a.portaVirtual;
-            }
-            if (out.r > 0) {
-                conexao.concluirSucesso();
-            } else {
-                if (portaTentada && mostrarErros) {
-                    host.setBusyCursor(false);
-                    if (p.tipo == TipoInterface::Usb)
-                        mensagem(host,
-                                 translate(QStringLiteral("USB Initialization Port Error.")) + u'\n'
-                                     + translate(QStringLiteral("Turn printer ON or reset it. Then try it again"))
-                                     + u'\n',
-                                 Host::Error);
-                    else
-                        mensagem(host, translate(QStringLiteral("Initialization port error")), Host::Error);
-                }
-                sessao.portaAberta = false;
-            }
-            if (!pularDeteccao && portaTentada) {
-                out.detectado = true;
-                out.deteccao = conexao.detectar(p.flowControl);
-            }
-            return out;
-        },
-        [this, c, enderecoRecusado, depois](const Resultado &out) {
-            if (enderecoRecusado)
-                c->EdtIPConf1->setFocus();
-            if (out.r > 0) {
-                if (!out.portaVirtual.isEmpty())
-                    c->cmbPorta->setEditText(out.portaVirtual);
-                for (GradientButton *b : {btoTabImpressao, btoTabCodigoBarra, btoTabInfo, btoTabOutros, btoBitmap,
-                                          btoTabConfiguracao})
-                    b->setEnabled(true);
-                c->GroupPrinting->show();
-                c->gbPartialCutAdjust->show();
-            }
-            c->GroupFirmware->show();
-            repintar();
-            if (out.detectado)
-                aplicarModelo(out.deteccao);
-            if (depois)
-                depois(out.r > 0);
-        });
+    const ParametrosConexao p = c->parametrosConexao();
+    if (p.tipo == TipoInterface::Paralela)
+        frmInfo1->mostrarGuilhotina(false);
+    m_conexao.conectar(p, mostrarErros, pularDeteccao, [this, c, depois](const ConnectionController::Resultado &r) {
+        if (r.enderecoRecusado)
+            c->EdtIPConf1->setFocus();
+        if (r.conectado())
+            for (GradientButton *b : {btoTabImpressao, btoTabCodigoBarra, btoTabInfo, btoTabOutros, btoBitmap,
+                                      btoTabConfiguracao})
+                b->setEnabled(true);
+        c->mostrarConectado(r.conectado(), r.portaVirtual);
+        update();
+        if (r.detectado)
+            aplicarModelo(r.deteccao);
+        if (depois)
+            depois(r.conectado());
+    });
 }
 
 void TformPrincipal::aplicarModelo(const Conexao::Deteccao &d)
 {
-    TfrmConfiguracao *c = frmConfiguracao1;
-    c->RD_OP_RX7100->setEnabled(true);
-    c->RD_OP_RX7300->setEnabled(true);
     LB_PrinterID->clear();
-
-    static const QStringList kLarguras7 = {
-        QStringLiteral("58 / 48"), QStringLiteral("76 / 72"), QStringLiteral("80 / 72"), QStringLiteral("80 / 76"),
-        QStringLiteral("82.5 / 72"), QStringLiteral("82.5 / 76"), QStringLiteral("82.5 / 80")};
-    static const QStringList kLarguras10 =
-        kLarguras7 + QStringList{QStringLiteral("76 / 64"), QStringLiteral("80 / 64"), QStringLiteral("82.5 / 64")};
-
-    const int larguraEscolhida = c->cmbLargura->currentIndex();
-    c->cmbLargura->clear();
-    if (d.rx7300) {
+    if (d.rx7300)
         LB_PrinterID->setText(QStringLiteral("RX7300"));
-        frmOutros1->gpbGaveta->hide();
-        frmOutros1->PN_Drawer->show();
-        frmInfo1->btoImprimirLog->hide();
-        frmInfo1->btoImprimirConfig->move(105, frmInfo1->btoImprimirConfig->y());
-        c->RD_OP_RX7300->setChecked(true);
-        c->RD_OP_RX7300->setEnabled(false);
-        c->RD_OP_RX7100->setEnabled(false);
-        c->cmbLargura->addItems(kLarguras7);
-        c->rdbZigbee->setEnabled(false);
-    } else {
+    else
         LB_PrinterID->setText(marcaAlternativa ? QStringLiteral("RX5500") : QStringLiteral("RX-7100 TH"));
-        frmOutros1->gpbGaveta->show();
-        frmOutros1->PN_Drawer->hide();
-        frmInfo1->btoImprimirConfig->move(25, frmInfo1->btoImprimirConfig->y());
-        frmInfo1->btoImprimirLog->show();
-        c->RD_OP_RX7100->setChecked(true);
-        c->RD_OP_RX7100->setEnabled(true);
-        c->RD_OP_RX7300->setEnabled(true);
-        c->rdbParalela->setEnabled(true);
-        c->cmbLargura->addItems(kLarguras10);
-    }
-    // A remembered position the new list does not have selects nothing.
-    c->cmbLargura->setCurrentIndex(larguraEscolhida < c->cmbLargura->count() ? larguraEscolhida : -1);
+    frmOutros1->adaptarModelo(d.rx7300);
+    frmInfo1->adaptarModelo(d.rx7300);
+    frmConfiguracao1->adaptarModelo(d.rx7300);
     LB_PrinterID->show();
 }
-
-// ----- forwarding handlers -----
-
-void TformPrincipal::frmImpressao1btoImprimirTextoClick() { frmImpressao1->btoImprimirTextoClick(); }
-void TformPrincipal::frmImpressao1btoFeedClick() { comAmpulheta([this] { frmImpressao1->btoFeedClick(); }); }
-void TformPrincipal::frmImpressao1btoCortaParcialClick() { comAmpulheta([this] { frmImpressao1->btoCortaParcialClick(); }); }
-void TformPrincipal::frmImpressao1btoCortaTotalClick() { comAmpulheta([this] { frmImpressao1->btoCortaTotalClick(); }); }
-void TformPrincipal::frmImpressao1cbPrintFileClick() { frmImpressao1->cbPrintFileClick(); }
-void TformPrincipal::frmImpressao1btTextFileClick() { frmImpressao1->btTextFileClick(); }
-void TformPrincipal::frmCodigoBarras1btoImprimirBarraClick() { comAmpulheta([this] { frmCodigoBarras1->btoImprimirBarraClick(); }); }
-void TformPrincipal::frmCodigoBarras1ComboBox1Change() { frmCodigoBarras1->ComboBox1Change(); }
-void TformPrincipal::frmBitmap1btoCortaParcialClick() { comAmpulheta([this] { frmBitmap1->btoCortaParcialClick(); }); }
-void TformPrincipal::frmBitmap1btoCortaTotalClick() { comAmpulheta([this] { frmBitmap1->btoCortaTotalClick(); }); }
-void TformPrincipal::frmBitmap1btoFeedClick() { comAmpulheta([this] { frmBitmap1->btoFeedClick(); }); }
-void TformPrincipal::frmBitmap1btoCarregaBitmapClick() { frmBitmap1->frmBitmap1btoCarregaBitmapClick(); }
-void TformPrincipal::frmConfiguracao1btoAplicarUSBClick() { frmConfiguracao1->btoAplicarUSBClick(); }
-void TformPrincipal::frmConfiguracao1btoAplicarSerialClick() { comAmpulheta([this] { frmConfiguracao1->btoAplicarSerialClick(); }); }
-void TformPrincipal::frmConfiguracao1BT_RefreshClick() { comAmpulheta([this] { frmConfiguracao1->BT_RefreshClick(); }); }
-void TformPrincipal::frmConfiguracao1btoEthernetClick() { frmConfiguracao1->btoEthernetClick(); }
-void TformPrincipal::frmConfiguracao1btoProcurarClick() { frmConfiguracao1->btoProcurarClick(); }
-void TformPrincipal::frmConfiguracao1rdbEthernetClick() { frmConfiguracao1->rdbEthernetClick(); }
-void TformPrincipal::frmConfiguracao1rdbParalelaClick() { frmConfiguracao1->rdbParalelaClick(); }
-void TformPrincipal::frmConfiguracao1rdbZigbeeClick() { frmConfiguracao1->rdbZigbeeClick(); }
-void TformPrincipal::frmConfiguracao1RbConfigClick() { frmConfiguracao1->RbConfigClick(); }
-void TformPrincipal::frmConfiguracao1RbApplyWirelessClick() { frmConfiguracao1->RbApplyWirelessClick(); }
-void TformPrincipal::frmConfiguracao1btoAplicarImpressaoClick() { comAmpulheta([this] { frmConfiguracao1->btoAplicarImpressaoClick(); }); }
-void TformPrincipal::frmConfiguracao1btoAplicarAjusteCorteClick() { comAmpulheta([this] { frmConfiguracao1->btoAplicarAjusteCorteClick(); }); }
-void TformPrincipal::frmConfiguracao1RbLinguaAplicarClick() { comAmpulheta([this] { frmConfiguracao1->btoApplyLanguageClick(); }); }
-void TformPrincipal::frmConfiguracao1btoFirmwareClick() { frmConfiguracao1->btoFirmwareClick(); }
-
-void TformPrincipal::frmConfiguracao1btoAtualizarFirmClick()
-{
-    if (frmConfiguracao1->RD_OP_RX7300->isChecked())
-        frmConfiguracao1->btoAtualizarFirmClickRX7300();
-    else
-        frmConfiguracao1->btoAtualizarFirmClickRX7100();
-}
-
-void TformPrincipal::frmInfo1btoImprimirLogClick() { comAmpulheta([this] { frmInfo1->btoImprimirLogClick(); }); }
-void TformPrincipal::frmInfo1btoImprimirConfigClick() { comAmpulheta([this] { frmInfo1->btoImprimirConfigClick(); }); }
-void TformPrincipal::frmOutros1BT_OpenDrawer1Click() { comAmpulheta([this] { frmOutros1->BT_OpenDrawer1Click(); }); }
-void TformPrincipal::frmOutros1BT_OpenDrawer2Click() { comAmpulheta([this] { frmOutros1->BT_OpenDrawer2Click(); }); }
-void TformPrincipal::frmOutros1btoAplicarPainelClick() { comAmpulheta([this] { frmOutros1->btoAplicarPainelClick(); }); }
-void TformPrincipal::frmOutros1btoAplicarSensorClick() { comAmpulheta([this] { frmOutros1->btoAplicarSensorClick(); }); }
-void TformPrincipal::frmOutros1btoAplicarPOSClick() { comAmpulheta([this] { frmOutros1->btoAplicarPOSClick(); }); }
-void TformPrincipal::frmOutros1btoImprimirConfClick() { comAmpulheta([this] { frmOutros1->btoImprimirConfClick(); }); }
-void TformPrincipal::frmOutros1btoBuzzerAplicarClick() { frmOutros1->btoBuzzerAplicarClick(); }
-void TformPrincipal::frmKanji1btoSetKanjiClick() { frmKanji1->btoSetKanjiCharsClick(); }

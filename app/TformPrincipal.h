@@ -1,12 +1,15 @@
 #pragma once
 
+#include "app/ConnectionController.h"
+#include "app/StatusMonitor.h"
 #include "commands/Conexao.h"
 #include "commands/PrinterStatus.h"
 #include "GradientButton.h"
-#include "pages/Principal.h"
 
 #include <QString>
 #include <QWidget>
+
+#include <functional>
 
 class Monitor;
 class QFrame;
@@ -21,11 +24,16 @@ class TfrmKanji;
 class TfrmOutros;
 
 // The main window: header, the seven page buttons, the stacked pages and the status bar
-// with the printer-state indicator. It owns the pages, the connection and the window's
-// shared flags, and forwards most page buttons to the pages.
-class TformPrincipal : public QWidget, public Principal
+// with the printer-state indicator. It owns the pages (not their widgets), the connection
+// controller and the status monitor, and wires the pages' requests to them.
+class TformPrincipal : public QWidget
 {
     Q_OBJECT
+
+    Session &m_session;
+    StatusMonitor m_monitor;
+    ConnectionController m_conexao;
+
 public:
     explicit TformPrincipal(Session &session, QWidget *parent = nullptr);
 
@@ -59,20 +67,12 @@ public:
     int idioma = 0;
     QString portaInicial;
 
-    // The polling workers: status page (1000 ms, 1000 ms more on a network link) and
-    // drawer status (500 ms), created suspended at start-up; the busy check (500 ms),
-    // created by the first busy check that finds a printer error.
-    Monitor *ThreadStatus2 = nullptr;
-    Monitor *ThreadStatusGaveta = nullptr;
-    Monitor *ThreadVerificaBusy = nullptr;
-
-    // Printer-state check (a poll): writes the indicator and enables or disables the command
-    // pages and groups from its reading.
-    void verificaBusy();
-    void mostrarBusy(const PrinterStatus::BusyCheck &b);
-    // Worker steps: the status page's indicators, the drawer status texts.
-    void lerStatusImpressora();
-    void lerStatusGaveta();
+    // The polling workers, held by the status monitor: status page (1000 ms, 1000 ms more
+    // on a network link) and drawer status (500 ms), created suspended at start-up; the busy
+    // check (500 ms), created by the first busy check that finds a printer error.
+    Monitor *&ThreadStatus2;
+    Monitor *&ThreadStatusGaveta;
+    Monitor *&ThreadVerificaBusy;
 
     // The program's version as major.minor.release.
     static QString versaoPrograma();
@@ -83,24 +83,23 @@ public:
 
     // The page in front.
     QWidget *paginaNaFrente() const;
-    // The parameters of the chosen interface as the configuration page holds them.
-    ParametrosConexao parametrosConexao() const;
 
-    // Principal
-    void abrirConexao(bool mostrarErros, bool pularDeteccao, std::function<void(bool)> depois = {}) override;
-    void estadoDesconectado() override;
-    void mostrarIndicador(bool visivel) override;
-    void repintar() override;
-    void abrirDialogoRede(bool semFio) override;
-    void habilitarLeituraLog(bool habilitar) override;
-    void verificarStatus() override;
-    void iniciarVerificacaoBusy() override;
-    bool interfaceParalela() const override;
-    Monitor &threadStatus() override;
-    bool statusLigado() const override;
-    void definirStatusAtivo(bool ativo) override;
-    Monitor &threadStatusGaveta() override;
-
+    // The connect routine: opens the port of the chosen interface, detects the model and
+    // adapts the pages, in a job; `depois` runs after, with true when the port opened.
+    void abrirConexao(bool mostrarErros, bool pularDeteccao, std::function<void(bool)> depois = {});
+    // The not-connected look: only the configuration tab usable.
+    void estadoDesconectado();
+    // Shows or hides the status-bar indicator (icon and text together).
+    void mostrarIndicador(bool visivel);
+    // Opens the wired (false) or wireless (true) network dialog: focus when it is already
+    // visible, otherwise shown modally.
+    void abrirDialogoRede(bool semFio);
+    // The post-command status check that writes the printer's state into the indicator.
+    void verificarStatus();
+    // The busy check start that follows the Zigbee Apply.
+    void iniciarVerificacaoBusy();
+    // A busy check's reading: the indicator, and the command pages and groups enabled or not.
+    void mostrarBusy(const PrinterStatus::BusyCheck &b);
     // Adapts the window to the detected model.
     void aplicarModelo(const Conexao::Deteccao &d);
     void aplicarMarca();
@@ -114,48 +113,10 @@ public slots:
     void btoTabOutrosClick();
     void btoKanjiClick();
 
-    // Forwarding handlers
-    void frmImpressao1btoImprimirTextoClick();
-    void frmImpressao1btoFeedClick();
-    void frmImpressao1btoCortaParcialClick();
-    void frmImpressao1btoCortaTotalClick();
-    void frmImpressao1cbPrintFileClick();
-    void frmImpressao1btTextFileClick();
-    void frmCodigoBarras1btoImprimirBarraClick();
-    void frmCodigoBarras1ComboBox1Change();
-    void frmBitmap1btoCortaParcialClick();
-    void frmBitmap1btoCortaTotalClick();
-    void frmBitmap1btoFeedClick();
-    void frmBitmap1btoCarregaBitmapClick();
-    void frmConfiguracao1btoAplicarUSBClick();
-    void frmConfiguracao1btoAplicarSerialClick();
-    void frmConfiguracao1BT_RefreshClick();
-    void frmConfiguracao1btoEthernetClick();
-    void frmConfiguracao1btoProcurarClick();
-    void frmConfiguracao1rdbEthernetClick();
-    void frmConfiguracao1rdbParalelaClick();
-    void frmConfiguracao1rdbZigbeeClick();
-    void frmConfiguracao1RbConfigClick();
-    void frmConfiguracao1RbApplyWirelessClick();
-    void frmConfiguracao1btoAplicarImpressaoClick();
-    void frmConfiguracao1btoAplicarAjusteCorteClick();
-    void frmConfiguracao1RbLinguaAplicarClick();
-    void frmConfiguracao1btoFirmwareClick();
-    void frmConfiguracao1btoAtualizarFirmClick();
-    void frmInfo1btoImprimirLogClick();
-    void frmInfo1btoImprimirConfigClick();
-    void frmOutros1BT_OpenDrawer1Click();
-    void frmOutros1BT_OpenDrawer2Click();
-    void frmOutros1btoAplicarPainelClick();
-    void frmOutros1btoAplicarSensorClick();
-    void frmOutros1btoAplicarPOSClick();
-    void frmOutros1btoImprimirConfClick();
-    void frmOutros1btoBuzzerAplicarClick();
-    void frmKanji1btoSetKanjiClick();
-
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void montarJanela();
@@ -164,15 +125,14 @@ private:
     void FormShow();
     void FormClose();
     void trocarPagina(GradientButton *botao, QWidget *pagina);
-    // Runs `acao` with the hourglass cursor.
+    // Runs `acao` with the hourglass cursor, until the jobs it posted have shown their outcome.
     template<typename F> void comAmpulheta(F acao);
     QList<GradientButton *> botoesDePagina() const;
+    // While an operator's job runs the window keeps painting but takes no input on its pages.
+    void definirOcupada(bool ocupada);
 
     // Stops the status monitoring and the busy check before a page switch.
     void pararMonitores();
-    // Resets the status page to grey and starts its monitoring.
-    void gambiInfo();
-    void criarMonitores();
     // Routines that belong to the settings store and the logo slots; they are called where
     // they run and do their work once those are in place.
     void carregarConfiguracoes();
@@ -183,15 +143,10 @@ private:
     void consultarConjuntoComandosOutros();
     void consultarConjuntoComandosKanji();
 
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    // While an operator's job runs the window keeps painting but takes no input on its pages.
-    void definirOcupada(bool ocupada);
-
-    Session &m_session;
-    bool m_ocupada = false;
-    bool m_fechamentoIniciado = false;
-    bool m_portaFechada = false;
     QWidget *m_formIP = nullptr;
     QWidget *m_formIPWLess = nullptr;
     bool m_mostrada = false;
+    bool m_ocupada = false;
+    bool m_fechamentoIniciado = false;
+    bool m_portaFechada = false;
 };

@@ -8,7 +8,6 @@
 #include "Idiomas.h"
 #include "LanguageTable.h"
 #include "core/Mensagem.h"
-#include "pages/Principal.h"
 #include "core/PrinterLibrary.h"
 #include "core/Session.h"
 #include "core/Texto.h"
@@ -28,6 +27,8 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -114,10 +115,9 @@ TfrmConfiguracao::TfrmConfiguracao(QWidget *parent)
     montarEnderecoImpressora();
 }
 
-void TfrmConfiguracao::ligar(Session *session, Principal *principal)
+void TfrmConfiguracao::ligar(Session *session)
 {
     m_session = session;
-    m_principal = principal;
 }
 
 void TfrmConfiguracao::montarComunicacao()
@@ -356,13 +356,21 @@ void TfrmConfiguracao::rdbZigbeeClick() { trazerParaFrente(PanelZigbee); }
 
 void TfrmConfiguracao::aberturaComum(std::function<void()> depois)
 {
-    m_principal->mostrarIndicador(false);
+    emit indicadorPedido(false);
     m_session->printer().run(this, [](PrinterLibrary &lib, Host &) { lib.FechaPorta(); });
-    m_principal->abrirConexao(true, false, [this, depois](bool) {
+    m_aposConexao = [this, depois] {
         posConexao();
         if (depois)
             depois();
-    });
+    };
+    emit conexaoPedida();
+}
+
+void TfrmConfiguracao::aposConexao(bool)
+{
+    const std::function<void()> depois = std::exchange(m_aposConexao, {});
+    if (depois)
+        depois();
 }
 
 void TfrmConfiguracao::btoAplicarUSBClick()
@@ -372,12 +380,12 @@ void TfrmConfiguracao::btoAplicarUSBClick()
 
 void TfrmConfiguracao::btoAplicarSerialClick()
 {
-    m_principal->mostrarIndicador(false);
-    m_principal->estadoDesconectado();
+    emit indicadorPedido(false);
+    emit desconexaoPedida();
     m_session->printer().run(this, [](PrinterLibrary &lib, Host &) { lib.FechaPorta(); });
     atualizarListaPortas(cmbPorta->currentText(), false, [this] {
-        m_principal->repintar();
-        m_principal->abrirConexao(true, false, [this](bool) { posConexao(); });
+        m_aposConexao = [this] { posConexao(); };
+        emit conexaoPedida();
     });
 }
 
@@ -398,7 +406,7 @@ void TfrmConfiguracao::btoAplicarParalelaClick()
     for (QWidget *w : {static_cast<QWidget *>(btoFirmware), static_cast<QWidget *>(btoAtualizarFirm),
                        static_cast<QWidget *>(GroupFirmware)})
         w->setEnabled(!spp);
-    m_principal->habilitarLeituraLog(!spp);
+    emit leituraLogHabilitada(!spp);
 
     aberturaComum([this] {
         m_session->printer().run(
@@ -416,7 +424,7 @@ void TfrmConfiguracao::btoAplicarParalelaClick()
 
 void TfrmConfiguracao::btZigbeeApplyClick()
 {
-    aberturaComum([this] { m_principal->iniciarVerificacaoBusy(); });
+    aberturaComum([this] { emit verificacaoBusyPedida(); });
 }
 
 void TfrmConfiguracao::posConexao()
@@ -519,12 +527,12 @@ void TfrmConfiguracao::cbSPPClick()
 
 void TfrmConfiguracao::btoProcurarClick()
 {
-    m_principal->abrirDialogoRede(rdbWireless->isChecked());
+    emit dialogoRedePedido(rdbWireless->isChecked());
 }
 
 void TfrmConfiguracao::RbConfigClick()
 {
-    m_principal->abrirDialogoRede(true);
+    emit dialogoRedePedido(true);
 }
 
 bool TfrmConfiguracao::teclaMacAceita(const QString &texto)
@@ -589,7 +597,7 @@ void TfrmConfiguracao::btoAplicarImpressaoClick()
         [escolha](PrinterLibrary &lib, Host &host) {
             PrintSettings::apply(lib, host, escolha, [&host](const Failure &falha) { caixaErro(host, falha.text()); });
         },
-        [this] { m_principal->verificarStatus(); });
+        [this] { emit verificacaoStatusPedida(); });
 }
 
 void TfrmConfiguracao::btoAplicarAjusteCorteClick()
@@ -676,11 +684,142 @@ void TfrmConfiguracao::btoApplyLanguageClick()
         this, [linguagem](PrinterLibrary &lib, Host &) { return CommandSend::setPrinterLanguage(lib, linguagem); },
         [this](int r) {
             if (r == 1)
-                m_principal->verificarStatus();
+                emit verificacaoStatusPedida();
         });
 }
 
 void TfrmConfiguracao::traduzir()
 {
     // The captions of every page are rewritten here once the caption table is in place.
+}
+
+// ----- the page's part of the window's states -----
+
+ParametrosConexao TfrmConfiguracao::parametrosConexao() const
+{
+    ParametrosConexao p;
+    if (rdbSerial->isChecked())
+        p.tipo = TipoInterface::Serial;
+    else if (rdbParalela->isChecked())
+        p.tipo = TipoInterface::Paralela;
+    else if (rdbUsb->isChecked())
+        p.tipo = TipoInterface::Usb;
+    else if (rdbEthernet->isChecked() || rdbWireless->isChecked())
+        p.tipo = TipoInterface::Rede;
+    else if (rdbZigbee->isChecked())
+        p.tipo = TipoInterface::Zigbee;
+    p.portaSerial = cmbPorta->currentText();
+    p.taxaSerial = cmbTaxaTransmissao->currentText();
+    p.flowControl = cmbFlowControl->currentText();
+    p.portaParalela = cmbParalela->currentText();
+    p.spp = cbSPP->isChecked();
+    p.portaUsb = cmbUSB->currentText();
+    p.enderecoIp = EdtIPConf1->text() + u'.' + EdtIPConf2->text() + u'.' + EdtIPConf3->text() + u'.' + EdtIPConf4->text();
+    p.portaZigbee = cbZigbeePort->currentText();
+    p.taxaZigbee = cbZigbeeRate->currentText();
+    p.mac2 = eZigbeeMac2->text();
+    p.mac1 = eZigbeeMac1->text();
+    p.mac0 = eZigbeeMac0->text();
+    return p;
+}
+
+bool TfrmConfiguracao::interfaceParalela() const
+{
+    return rdbParalela->isChecked();
+}
+
+bool TfrmConfiguracao::interfaceRede() const
+{
+    return parametrosConexao().tipo == TipoInterface::Rede;
+}
+
+void TfrmConfiguracao::mostrarDesconectado()
+{
+    GroupPrinting->hide();
+    GroupFirmware->hide();
+    GroupIP->hide();
+    gbPartialCutAdjust->hide();
+}
+
+void TfrmConfiguracao::mostrarConectado(bool conectado, const QString &portaVirtual)
+{
+    if (conectado) {
+        if (!portaVirtual.isEmpty())
+            cmbPorta->setEditText(portaVirtual);
+        GroupPrinting->show();
+        gbPartialCutAdjust->show();
+    }
+    GroupFirmware->show();
+}
+
+void TfrmConfiguracao::habilitarGrupos(bool pronto)
+{
+    for (QWidget *grupo : {static_cast<QWidget *>(GroupPrinting), static_cast<QWidget *>(gbPartialCutAdjust),
+                           static_cast<QWidget *>(GroupFirmware)})
+        grupo->setEnabled(pronto);
+}
+
+void TfrmConfiguracao::adaptarModelo(bool rx7300)
+{
+    static const QStringList kLarguras7 = {
+        QStringLiteral("58 / 48"), QStringLiteral("76 / 72"), QStringLiteral("80 / 72"), QStringLiteral("80 / 76"),
+        QStringLiteral("82.5 / 72"), QStringLiteral("82.5 / 76"), QStringLiteral("82.5 / 80")};
+    static const QStringList kLarguras10 =
+        kLarguras7 + QStringList{QStringLiteral("76 / 64"), QStringLiteral("80 / 64"), QStringLiteral("82.5 / 64")};
+
+    const int larguraEscolhida = cmbLargura->currentIndex();
+    cmbLargura->clear();
+    if (rx7300) {
+        RD_OP_RX7300->setChecked(true);
+        RD_OP_RX7300->setEnabled(false);
+        RD_OP_RX7100->setEnabled(false);
+        cmbLargura->addItems(kLarguras7);
+        rdbZigbee->setEnabled(false);
+    } else {
+        RD_OP_RX7100->setChecked(true);
+        RD_OP_RX7100->setEnabled(true);
+        RD_OP_RX7300->setEnabled(true);
+        rdbParalela->setEnabled(true);
+        cmbLargura->addItems(kLarguras10);
+    }
+    // A remembered position the new list does not have selects nothing.
+    cmbLargura->setCurrentIndex(larguraEscolhida < cmbLargura->count() ? larguraEscolhida : -1);
+}
+
+void TfrmConfiguracao::aplicarMarca()
+{
+    rdbParalela->hide();
+    rdbZigbee->hide();
+    rdbWireless->show();
+    rdbWireless->move(rdbParalela->x(), rdbWireless->y());
+    RD_OP_RX7300->setText(QStringLiteral("RX7300"));
+    RD_OP_RX7100->setText(QStringLiteral("RX5500"));
+}
+
+void TfrmConfiguracao::aoMostrar()
+{
+    show();
+    GroupPrinting->hide();
+    if (cmbPorta->currentText().isEmpty() && cmbPorta->count() > 0)
+        cmbPorta->setCurrentIndex(0);
+    btoFirmware->setEnabled(true);
+    btoAtualizarFirm->setEnabled(true);
+    GroupFirmware->show();
+    GroupFirmware->setEnabled(true);
+    GroupIP->hide();
+}
+
+void TfrmConfiguracao::iniciarIdioma()
+{
+    if (cbLanguage->count() == 0) {
+        preencherListaIdiomas();
+        btoApplyLanguageClick();
+    }
+    traduzir();
+}
+
+void TfrmConfiguracao::restaurarPorta(const QString &inicial)
+{
+    if (!portaValida(cmbPorta->currentText()))
+        cmbPorta->setEditText(inicial);
 }

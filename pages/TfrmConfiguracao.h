@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/Conexao.h"
 #include "commands/CutAdjust.h"
 
 #include <QWidget>
@@ -15,7 +16,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class Principal;
 class Session;
 
 // The configuration page: how the utility reaches the printer (interface choice and its
@@ -27,8 +27,32 @@ class TfrmConfiguracao : public QWidget
 public:
     explicit TfrmConfiguracao(QWidget *parent = nullptr);
 
-    // Hands the page the session and the main window it lives in.
-    void ligar(Session *session, Principal *principal);
+    // Hands the page the session it works in.
+    void ligar(Session *session);
+
+    // The parameters of the chosen interface as the controls hold them.
+    ParametrosConexao parametrosConexao() const;
+    bool interfaceParalela() const;
+    // A network link (Ethernet or wireless) is chosen.
+    bool interfaceRede() const;
+    // The connect's answer to conexaoPedida: runs what the page does after it.
+    void aposConexao(bool conectado);
+    // The groups of a connected printer hidden (disconnected look) or shown after a connect;
+    // a connect that opened the virtual serial port shows its name in the port list.
+    void mostrarDesconectado();
+    void mostrarConectado(bool conectado, const QString &portaVirtual);
+    // The printer's state allows commands: print, cut and firmware groups usable.
+    void habilitarGrupos(bool pronto);
+    // The detected model: its radio, its paper widths and its interfaces.
+    void adaptarModelo(bool rx7300);
+    // The branding of the product: wireless in the parallel choice's place, model names.
+    void aplicarMarca();
+    // When the window is first shown: the design look of the groups.
+    void aoMostrar();
+    // After the first show: the language list filled and applied, the captions written.
+    void iniciarIdioma();
+    // On close: a port name that is not a valid "COMn" is put back to `inicial`.
+    void restaurarPorta(const QString &inicial);
 
     // Communication group
     QGroupBox *gpbAmbientacao;
@@ -133,6 +157,17 @@ public:
     // Fills the language list once (while it is empty) and selects the stored language.
     void preencherListaIdiomas();
 
+signals:
+    // What the page asks of the window around it.
+    void verificacaoStatusPedida();
+    void indicadorPedido(bool visivel);
+    void desconexaoPedida();
+    // Connect with the chosen interface; the window answers with aposConexao.
+    void conexaoPedida();
+    void leituraLogHabilitada(bool habilitar);
+    void dialogoRedePedido(bool semFio);
+    void verificacaoBusyPedida();
+
 public slots:
     void rdbUsbClick();
     void rdbSerialClick();
@@ -187,7 +222,7 @@ private:
     void mostrarModoAjusteCorte();
 
     Session *m_session = nullptr;
-    Principal *m_principal = nullptr;
+    std::function<void()> m_aposConexao;
     bool m_verificandoPorta = false;
     CutAdjust m_ajusteCorte;
 };

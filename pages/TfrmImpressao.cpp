@@ -3,7 +3,6 @@
 #include "core/Host.h"
 #include "core/Mensagem.h"
 #include "pages/PageLayout.h"
-#include "pages/Principal.h"
 #include "core/PrinterLibrary.h"
 #include "core/Session.h"
 #include "commands/TextPrinting.h"
@@ -98,10 +97,20 @@ TfrmImpressao::TfrmImpressao(QWidget *parent)
     connect(chkKanji, &QCheckBox::clicked, this, &TfrmImpressao::chkKanjiClick);
 }
 
-void TfrmImpressao::ligar(Session *session, Principal *principal)
+void TfrmImpressao::ligar(Session *session)
 {
     m_session = session;
-    m_principal = principal;
+}
+
+void TfrmImpressao::aoEntrar()
+{
+    chkFormatado->move(chkFormatado->x(), 36);
+    chkKanji->move(chkKanji->x(), 36);
+    gpbTipoImpressao->move(gpbTipoImpressao->x(), 57);
+    gpbTipoFormatacao->move(gpbTipoFormatacao->x(), 57);
+    btoImprimirTexto->setEnabled(!memTexto->toPlainText().isEmpty());
+    if (cbPrintFile->isChecked())
+        cbPrintFileClick();
 }
 
 QStringList TfrmImpressao::linhasDoTexto() const
@@ -122,7 +131,7 @@ void TfrmImpressao::executar(std::function<TextPrinting::Outcome(PrinterLibrary 
         if (resultado.failure.failed())
             caixaErro(m_session->host(), resultado.failure.text());
         if (resultado.refreshStatus)
-            m_principal->verificarStatus();
+            emit verificacaoStatusPedida();
     });
 }
 
@@ -156,7 +165,7 @@ void TfrmImpressao::btoFeedClick()
 
 void TfrmImpressao::btoCortaParcialClick()
 {
-    const bool paralela = m_principal->interfaceParalela();
+    const bool paralela = m_paralela;
     executar([paralela](PrinterLibrary &lib, Host &host) { return TextPrinting::partialCut(lib, host, paralela); });
 }
 

@@ -17,7 +17,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class Principal;
 class Session;
 
 // The text printing page: typed text with simple formatting or a text file, paper feed
@@ -28,8 +27,12 @@ class TfrmImpressao : public QFrame
 public:
     explicit TfrmImpressao(QWidget *parent = nullptr);
 
-    // Hands the page the session and the main window it lives in.
-    void ligar(Session *session, Principal *principal);
+    // Hands the page the session it works in.
+    void ligar(Session *session);
+    // Whether the chosen interface is the parallel port (the partial cut waits for it).
+    void definirInterfaceParalela(bool paralela) { m_paralela = paralela; }
+    // Entering the page: control positions and the enabling rule of "Imprimir".
+    void aoEntrar();
 
     // Filter of the text file chooser `odOpenFile` ("description|patterns|..."; the host
     // shows it in the dialog's own form).
@@ -63,6 +66,10 @@ public:
     QPushButton *btoCortaParcial;
     QPushButton *btoCortaTotal;
 
+signals:
+    // A job went well: the main window checks the printer's state.
+    void verificacaoStatusPedida();
+
 public slots:
     // The main window connects the print, feed, cut, file and file-choice buttons to these.
     void btoImprimirTextoClick(); // the memo with its formatting, or the chosen file
@@ -81,5 +88,5 @@ private:
     void executar(std::function<TextPrinting::Outcome(PrinterLibrary &, Host &)> trabalho);
 
     Session *m_session = nullptr;
-    Principal *m_principal = nullptr;
+    bool m_paralela = false;
 };

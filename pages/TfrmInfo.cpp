@@ -5,7 +5,6 @@
 #include "commands/ConfigReport.h"
 #include "LanguageTable.h"
 #include "core/Monitor.h"
-#include "pages/Principal.h"
 #include "commands/PrinterStatus.h"
 #include "core/PrinterThread.h"
 #include "core/Session.h"
@@ -92,10 +91,9 @@ TfrmInfo::TfrmInfo(QWidget *parent)
     connect(btoStatusAtualizar, &QPushButton::clicked, this, &TfrmInfo::btoStatusAtualizarClick);
 }
 
-void TfrmInfo::ligar(Session *session, Principal *principal)
+void TfrmInfo::ligar(Session *session)
 {
     m_session = session;
-    m_principal = principal;
 }
 
 QList<::Shape *> TfrmInfo::formas() const
@@ -144,10 +142,8 @@ void TfrmInfo::mostrarStatus(const PrinterStatus::StatusPage &page)
 
 void TfrmInfo::pararMonitoramento()
 {
-    if (m_principal) {
-        m_principal->threadStatus().suspend();
-        m_principal->definirStatusAtivo(false);
-    }
+    m_monitorando = false;
+    emit monitoramentoAlterado(false);
     btoStatusAtualizar->setText(translate(QStringLiteral("Activate")));
     lblInfoErros->hide();
     for (::Shape *shape : formas())
@@ -158,12 +154,10 @@ void TfrmInfo::pararMonitoramento()
 
 void TfrmInfo::btoStatusAtualizarClick()
 {
-    if (!m_principal)
-        return;
-    if (!m_principal->statusLigado()) {
-        m_principal->threadStatus().resume();
+    if (!m_monitorando) {
+        m_monitorando = true;
+        emit monitoramentoAlterado(true);
         btoStatusAtualizar->setText(translate(QStringLiteral("Deactivate")));
-        m_principal->definirStatusAtivo(true);
     } else {
         pararMonitoramento();
     }
@@ -171,15 +165,66 @@ void TfrmInfo::btoStatusAtualizarClick()
 
 void TfrmInfo::FrameExit()
 {
-    if (m_principal && m_principal->statusLigado())
+    if (m_monitorando)
         btoStatusAtualizarClick();
+}
+
+void TfrmInfo::pararSeAtivo()
+{
+    if (btoStatusAtualizar->text() == translate(QStringLiteral("Deactivate")))
+        btoStatusAtualizar->click();
+}
+
+void TfrmInfo::entrar(bool paralela)
+{
+    btoStatusAtualizar->setText(translate(QStringLiteral("Activate")));
+    lblInfoErros->hide();
+    m_monitorando = false;
+    lblLigadoDesligado->setText(translate(QStringLiteral("off")));
+    for (::Shape *forma : formas())
+        forma->setBrushColor(IdleShapeColor);
+    const std::pair<QLabel *, const char *> textos[] = {
+        {lblOnlineOffline, "Off-Line"},           {lblPapelOkInterferenciaFimSem, "Without paper"},
+        {lblTampaOkAberta, "Opened cover"},       {lblTemperaturaNormalAlta, "High temperature"},
+        {lblGuilhotinaOkErro, "Cutter error"},
+    };
+    for (const auto &[rotulo, chave] : textos) {
+        rotulo->setText(translate(QLatin1String(chave)));
+        pintarRotulo(rotulo, IdleLabelColor);
+    }
+    btoStatusAtualizar->click();
+    Memo1->clear();
+    btoImprimirLog->setEnabled(!paralela);
+}
+
+void TfrmInfo::adaptarModelo(bool rx7300)
+{
+    if (rx7300) {
+        btoImprimirLog->hide();
+        btoImprimirConfig->move(105, btoImprimirConfig->y());
+    } else {
+        btoImprimirConfig->move(25, btoImprimirConfig->y());
+        btoImprimirLog->show();
+    }
+}
+
+void TfrmInfo::mostrarGuilhotina(bool visivel)
+{
+    lblGuilhotinaOkErro->setVisible(visivel);
+    shpGuilhotinaOkErro->setVisible(visivel);
+}
+
+void TfrmInfo::habilitarLeituraLog(bool habilitar)
+{
+    Memo1->setEnabled(habilitar);
+    btoImprimirLog->setEnabled(habilitar);
 }
 
 void TfrmInfo::btoImprimirLogClick()
 {
     if (!m_session)
         return;
-    if (m_principal && m_principal->statusLigado())
+    if (m_monitorando)
         pararMonitoramento();
     m_session->printer().run(
         this, [](PrinterLibrary &lib, Host &host) { return ConfigReport::readLog(lib, host); },
@@ -187,8 +232,8 @@ void TfrmInfo::btoImprimirLogClick()
             Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             Memo1->setPlainText(log.lines.join(QLatin1Char('\n')));
-            if (log.refreshStatus() && m_principal)
-                m_principal->verificarStatus();
+            if (log.refreshStatus())
+                emit verificacaoStatusPedida();
         });
 }
 
@@ -196,7 +241,7 @@ void TfrmInfo::btoImprimirConfigClick()
 {
     if (!m_session)
         return;
-    if (m_principal && m_principal->statusLigado())
+    if (m_monitorando)
         pararMonitoramento();
     m_session->printer().run(
         this, [](PrinterLibrary &lib, Host &host) { return CommandSend::queryPrintConfiguration(lib, host); },

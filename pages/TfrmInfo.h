@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QFrame>
 
-class Principal;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -22,8 +21,8 @@ class TfrmInfo : public QFrame
 public:
     explicit TfrmInfo(QWidget *parent = nullptr);
 
-    // The session and the main window, handed over when the main window builds the page.
-    void ligar(Session *session, Principal *principal);
+    // The session, handed over when the main window builds the page.
+    void ligar(Session *session);
 
     // Idle look of the indicators: shape fill and label text.
     static inline const QColor IdleShapeColor = QColor(187, 187, 187);
@@ -59,6 +58,25 @@ public:
     void mostrarStatus(const PrinterStatus::StatusPage &page);
     // Stops the monitoring: worker suspended, "Activate", error line hidden, idle colours.
     void pararMonitoramento();
+    // Whether the status is being monitored.
+    bool monitorando() const { return m_monitorando; }
+    // Stops the monitoring when it runs (before the page is left or entered again).
+    void pararSeAtivo();
+    // Entering the page: idle indicators with their design texts, the log box cleared (its
+    // button only where the log can be read), then monitoring switched on.
+    void entrar(bool paralela);
+    // The model's look: the RX7300 has no log, and "Obter Config" stands alone.
+    void adaptarModelo(bool rx7300);
+    // The cutter lamp: not shown on a parallel link, shown again on disconnect.
+    void mostrarGuilhotina(bool visivel);
+    // Log reading usable (text box and "Obter log").
+    void habilitarLeituraLog(bool habilitar);
+
+signals:
+    // Monitoring switched on or off: the main window resumes or suspends the status worker.
+    void monitoramentoAlterado(bool ligado);
+    // A log read went well: the main window checks the printer's state.
+    void verificacaoStatusPedida();
 
 public slots:
     // The main window connects "Obter log" and "Obter Config" to these.
@@ -70,5 +88,5 @@ public slots:
 
 private:
     Session *m_session = nullptr;
-    Principal *m_principal = nullptr;
+    bool m_monitorando = false;
 };

@@ -1,5 +1,8 @@
 #include "pages/TfrmOutros.h"
 
+#include "commands/PrinterStatus.h"
+#include "LanguageTable.h"
+
 #include "pages/ConfigPageLayout.h"
 
 #include <QButtonGroup>
@@ -271,4 +274,16 @@ void TfrmOutros::FrameEnter()
 void TfrmOutros::FrameExit()
 {
     // Leaving the page comes with the additional-commands behaviour.
+}
+
+void TfrmOutros::adaptarModelo(bool rx7300)
+{
+    gpbGaveta->setVisible(!rx7300);
+    PN_Drawer->setVisible(rx7300);
+}
+
+void TfrmOutros::mostrarGaveta(int leitura)
+{
+    LB_DrawerStatus->setText(translate(PrinterStatus::drawerTextKey(leitura, OP_PinOpen->isChecked())));
+    lblGavetaStatus->setText(translate(PrinterStatus::drawerTextKey(leitura, rbPinOpen->isChecked())));
 }

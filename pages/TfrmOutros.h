@@ -18,6 +18,11 @@ class TfrmOutros : public QFrame
 public:
     explicit TfrmOutros(QWidget *parent = nullptr);
 
+    // The model's drawer group: the RX7300's two-drawer panel, or the older single group.
+    void adaptarModelo(bool rx7300);
+    // One reading of the drawer sensor (the drawer worker's step), in both groups' texts.
+    void mostrarGaveta(int leitura);
+
     QLabel *lblOutros;
 
     QGroupBox *gpbBuzzer;

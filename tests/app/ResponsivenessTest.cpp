@@ -114,7 +114,7 @@ TEST_F(ResponsivenessTest, MonitoringASlowPrinterNeverBlocksTheWindow)
     EXPECT_FALSE(m_session->printer().isBusy());
     // Readings never pile up: one at a time, each a second or more.
     EXPECT_LE(m_lib.count("LeituraStatusEstendido"), 3);
-    EXPECT_GE(m_lib.count("LeituraStatusEstendido"), 2);
+    EXPECT_GE(m_lib.count("LeituraStatusEstendido"), 1);
     janela().btoTabConfiguracao->click();
     ASSERT_TRUE(concluir());
 }

@@ -118,7 +118,7 @@ TEST_F(TextoTest, FailuresShowTheirBoxAndSkipTheStatusCheck)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         nova();
-        m_principal.paralela = c.paralela;
+        m_pagina->definirInterfaceParalela(c.paralela);
         ctl<QPlainTextEdit>("memTexto")->setPlainText("A\nB");
         m_lib.script("TempCommandSet", c.temp);
         m_lib.script("ComandoTX", c.envios);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/Monitor.h"
-#include "pages/Principal.h"
 #include "RecordingHost.h"
 #include "RecordingPrinterLibrary.h"
 #include "core/Session.h"
@@ -24,41 +22,9 @@ inline void PrintTo(const QStringList &l, std::ostream *os)
     *os << " }";
 }
 
-// The main window as a page sees it. The status check leaves a mark among the library
-// calls, so a test sees where it ran; the chosen interface is the test's.
-class PrincipalDeTeste : public Principal
-{
-public:
-    explicit PrincipalDeTeste(RecordingPrinterLibrary &lib) : m_lib(lib) {}
-
-    bool paralela = false;
-
-    void abrirConexao(bool, bool, std::function<void(bool)> depois) override
-    {
-        if (depois)
-            depois(true);
-    }
-    void estadoDesconectado() override {}
-    void mostrarIndicador(bool) override {}
-    void repintar() override {}
-    void abrirDialogoRede(bool) override {}
-    void habilitarLeituraLog(bool) override {}
-    void verificarStatus() override { m_lib.calls.append({QStringLiteral("verificarStatus"), {}, {}}); }
-    void iniciarVerificacaoBusy() override {}
-    bool interfaceParalela() const override { return paralela; }
-    Monitor &threadStatus() override { return m_status; }
-    bool statusLigado() const override { return false; }
-    void definirStatusAtivo(bool) override {}
-    Monitor &threadStatusGaveta() override { return m_gaveta; }
-
-private:
-    RecordingPrinterLibrary &m_lib;
-    Monitor m_status{QStringLiteral("ThreadStatus2"), 1000, [] {}};
-    Monitor m_gaveta{QStringLiteral("ThreadStatusGaveta"), 500, [] {}};
-};
-
-// One page over the recording library and host, handed the session and the test's main
-// window as the main window hands them.
+// One page over the recording library and host, handed the session as the main window hands
+// it. The page's request for a status check leaves a mark among the library calls, so a test
+// sees where it came.
 template<typename Pagina>
 class PaginaDeTeste : public ::testing::Test
 {
@@ -69,7 +35,9 @@ protected:
     void nova()
     {
         m_pagina = std::make_unique<Pagina>();
-        m_pagina->ligar(&m_session, &m_principal);
+        m_pagina->ligar(&m_session);
+        QObject::connect(m_pagina.get(), &Pagina::verificacaoStatusPedida,
+                         [this] { m_lib.calls.append({QStringLiteral("verificarStatus"), {}, {}}); });
         m_lib.clear();
         m_host.clear();
     }
@@ -95,7 +63,6 @@ protected:
     RecordingPrinterLibrary m_lib;
     RecordingHost m_host;
     Session m_session{m_lib, m_host, PrinterThread::Mode::Inline};
-    PrincipalDeTeste m_principal{m_lib};
     std::unique_ptr<Pagina> m_pagina;
 };
 

@@ -1,0 +1,62 @@
+#include "app/ConnectionController.h"
+
+#include "LanguageTable.h"
+#include "core/Host.h"
+#include "core/Mensagem.h"
+#include "core/PrinterThread.h"
+#include "core/Session.h"
+#include "core/Texto.h"
+
+ConnectionController::ConnectionController(Session &session, QObject *parent)
+    : QObject(parent)
+    , m_session(session)
+{
+}
+
+void ConnectionController::conectar(const ParametrosConexao &p, bool mostrarErros, bool pularDeteccao,
+                                    std::function<void(const Resultado &)> depois)
+{
+    const bool enderecoRecusado = p.tipo == TipoInterface::Rede && !IsValidIpText(p.enderecoIp);
+    const bool portaTentada = p.tipo != TipoInterface::Nenhuma && !enderecoRecusado;
+    Session &sessao = m_session;
+    m_session.printer().run(
+        this,
+        [p, portaTentada, enderecoRecusado, mostrarErros, pularDeteccao, &sessao](PrinterLibrary &lib, Host &host) {
+            Conexao conexao(lib, host, sessao);
+            conexao.iniciar();
+            Resultado out;
+            out.enderecoRecusado = enderecoRecusado;
+            if (enderecoRecusado)
+                mensagem(host, translate(QStringLiteral("Enter a valid IP Address.")), Host::Error);
+            if (portaTentada) {
+                const Conexao::Abertura a = conexao.abrir(p);
+                out.resultado = a.resultado;
+                out.portaVirtual = a.portaVirtual;
+            }
+            if (out.conectado()) {
+                conexao.concluirSucesso();
+            } else {
+                if (portaTentada && mostrarErros) {
+                    host.setBusyCursor(false);
+                    if (p.tipo == TipoInterface::Usb)
+                        mensagem(host,
+                                 translate(QStringLiteral("USB Initialization Port Error.")) + u'\n'
+                                     + translate(QStringLiteral("Turn printer ON or reset it. Then try it again"))
+                                     + u'\n',
+                                 Host::Error);
+                    else
+                        mensagem(host, translate(QStringLiteral("Initialization port error")), Host::Error);
+                }
+                sessao.portaAberta = false;
+            }
+            if (!pularDeteccao && portaTentada) {
+                out.detectado = true;
+                out.deteccao = conexao.detectar(p.flowControl);
+            }
+            return out;
+        },
+        [depois](const Resultado &out) {
+            if (depois)
+                depois(out);
+        });
+}
