@@ -1,6 +1,7 @@
 #include "app/ConnectionController.h"
 
 #include "LanguageTable.h"
+#include "commands/CommandSend.h"
 #include "core/Host.h"
 #include "core/Mensagem.h"
 #include "core/PrinterThread.h"
@@ -49,9 +50,16 @@ void ConnectionController::conectar(const ParametrosConexao &p, bool mostrarErro
                 }
                 sessao.portaAberta = false;
             }
-            if (!pularDeteccao && portaTentada) {
+            // A printer that never answered has no model to detect.
+            if (!pularDeteccao && out.conectado()) {
                 out.detectado = true;
                 out.deteccao = conexao.detectar(p.flowControl);
+            }
+            // Whether the Kanji page is offered, asked once on every connect, as the busy
+            // check does.
+            if (out.conectado()) {
+                out.kanjiConsultado = true;
+                out.kanji = CommandSend::queryKanjiSupport(lib, host);
             }
             return out;
         },

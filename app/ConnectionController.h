@@ -25,11 +25,14 @@ public:
         bool enderecoRecusado = false;
         bool detectado = false;   // detection ran
         Conexao::Deteccao deteccao;
+        bool kanjiConsultado = false; // the kanji support query ran
+        bool kanji = false;           // ... and the printer has the kanji character sets
         bool conectado() const { return resultado > 0; }
     };
 
     // An address the check refuses, or no interface chosen, opens no port: the connect has
-    // failed, and nothing of a connected printer is detected.
+    // failed. Only a port that opened is asked for its model, and then whether it has the
+    // kanji character sets.
     void conectar(const ParametrosConexao &p, bool mostrarErros, bool pularDeteccao,
                   std::function<void(const Resultado &)> depois);
 

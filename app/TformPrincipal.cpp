@@ -722,6 +722,9 @@ void TformPrincipal::estadoDesconectado()
         b->setEnabled(false);
     btoTabConfiguracao->setEnabled(true);
     frmConfiguracao1->mostrarDesconectado();
+    // No printer, no model.
+    LB_PrinterID->clear();
+    LB_PrinterID->hide();
     update();
 }
 
@@ -743,6 +746,10 @@ void TformPrincipal::abrirConexao(bool mostrarErros, bool pularDeteccao, std::fu
         update();
         if (r.detectado)
             aplicarModelo(r.deteccao);
+        if (r.kanjiConsultado) {
+            c->kanjiSuportado = r.kanji;
+            btoKanji->setEnabled(r.kanji);
+        }
         if (depois)
             depois(r.conectado());
     });

@@ -38,7 +38,7 @@ QueryReply query(PrinterLibrary &lib, Host &host, const QByteArray &bytes, int r
     out.sendResult = lib.ComandoTX(bytes);
     host.wait(waitMs);
     if (out.sendResult == 1) {
-        lib.ComandoRX(out.reply, replyLength);
+        out.received = qMax(0, lib.ComandoRX(out.reply, replyLength));
         // The library never grows or shrinks the buffer, but the decoders rely on the length.
         out.reply = out.reply.leftJustified(replyLength, ' ', true);
     }
@@ -67,8 +67,12 @@ bool detectNativeMode(PrinterLibrary &lib, Host &host, bool virtualSerial,
 
 QByteArray queryPrintConfiguration(PrinterLibrary &lib, Host &host)
 {
-    return query(lib, host, CommandSet::queryPrintConfiguration(),
-                 CommandSet::kConfigurationReplyLength, 10).reply;
+    return readPrintConfiguration(lib, host).reply;
+}
+
+QueryReply readPrintConfiguration(PrinterLibrary &lib, Host &host)
+{
+    return query(lib, host, CommandSet::queryPrintConfiguration(), CommandSet::kConfigurationReplyLength, 10);
 }
 
 bool queryKanjiSupport(PrinterLibrary &lib, Host &host)
@@ -76,13 +80,14 @@ bool queryKanjiSupport(PrinterLibrary &lib, Host &host)
     return query(lib, host, CommandSet::queryKanjiSupport(), 1, 100).reply.at(0) == 'E';
 }
 
-int printSetupConfiguration(PrinterLibrary &lib, Host &host)
+int printSetupConfiguration(PrinterLibrary &lib, Host &host, bool virtualSerial, const QString &flowControlItem)
 {
     host.wait(100);
     lib.ConfigFlowControl(0);
     const int r = lib.ComandoTX(CommandSet::printConfiguration());
     host.wait(100);
-    lib.ConfigFlowControl(1);
+    // The link goes back to its own flow control, as after the command-set query.
+    lib.ConfigFlowControl(virtualSerial ? 2 : CommandSet::flowControlCode(flowControlItem));
     return r;
 }
 

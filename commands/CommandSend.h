@@ -25,7 +25,10 @@ int tempRestoreAlways(PrinterLibrary &lib, int n, const QByteArray &bytes);
 struct QueryReply
 {
     int sendResult = 0;
+    int received = 0;  // bytes the printer gave
     QByteArray reply; // replyLength bytes; spaces (20) wherever the printer gave nothing
+    // The query went out and its whole reply came back.
+    bool answered() const { return sendResult == 1 && received == reply.size(); }
 };
 
 // Sends a query unwrapped, waits waitMs, and reads replyLength bytes into a buffer of
@@ -44,12 +47,14 @@ bool detectNativeMode(PrinterLibrary &lib, Host &host, bool virtualSerial,
 
 // Query print configuration: wait 10 ms, 34 bytes (spaces when the send failed).
 QByteArray queryPrintConfiguration(PrinterLibrary &lib, Host &host);
+// The same query, saying whether the whole 34-byte reply came back.
+QueryReply readPrintConfiguration(PrinterLibrary &lib, Host &host);
 // Query kanji support: wait 100 ms; true only for the reply 'E'.
 bool queryKanjiSupport(PrinterLibrary &lib, Host &host);
 
-// Print setup configuration: wait 100, ConfigFlowControl(0), send, wait 100,
-// ConfigFlowControl(1). Returns the send result (not 1: "Problem in the printing").
-int printSetupConfiguration(PrinterLibrary &lib, Host &host);
+// The print-setup page: flow control off, the command, then the connection's own flow control
+// back (2 on a virtual serial port, else the chosen item's code).
+int printSetupConfiguration(PrinterLibrary &lib, Host &host, bool virtualSerial, const QString &flowControlItem);
 // Select command set: send, wait 100 ms, flag := native whatever the result.
 int selectCommandSet(PrinterLibrary &lib, Host &host, bool native, NativeModeFlag &flag);
 // Default code page: Select code table value, wait 100, Restart printer, wait 100.

@@ -40,8 +40,11 @@ CutAdjust::Press CutAdjust::press(const QString &editText, PrinterLibrary &lib, 
         out.clearEdit = true;
         return out;
     }
-    if (lib.ComandoTX(CommandSet::partialCutTiming(n.value)) == 0)
+    if (lib.ComandoTX(CommandSet::partialCutTiming(n.value)) == 0) {
+        // The printer never took the value: nothing to test yet.
         tell(Messages::kCommunicationError);
+        return out;
+    }
     m_mode = Test;
     return out;
 }

@@ -165,7 +165,8 @@ void TfrmConfiguracao::montarComunicacao()
                            {QStringLiteral("CTS/RTS"), QStringLiteral("DTR/DSR"), QStringLiteral("XON/XOFF"),
                             QStringLiteral("None")},
                            96, 76, 136);
-    cmbFlowControl->setCurrentIndex(-1);
+    // CTS/RTS is what a serial connect applies until another item is chosen: shown as such.
+    cmbFlowControl->setCurrentIndex(0);
     btoAplicarSerial = botao(PanelSerial, "btoAplicarSerial", QStringLiteral("Aplicar"), 312, 6);
 
     // Parallel

@@ -9,6 +9,7 @@
 #include "core/Texto.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
@@ -138,7 +139,8 @@ void TfrmImpressao::executar(std::function<TextPrinting::Outcome(PrinterLibrary 
 void TfrmImpressao::btoImprimirTextoClick()
 {
     if (cbPrintFile->isChecked()) {
-        const auto arquivo = converterUtf8(ePrintFilename->text());
+        // The library opens the path as the file system's own bytes, whatever letters it holds.
+        const QByteArray arquivo = QFile::encodeName(ePrintFilename->text());
         executar([arquivo](PrinterLibrary &lib, Host &host) { return TextPrinting::printFile(lib, host, arquivo); });
         return;
     }

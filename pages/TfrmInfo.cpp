@@ -6,6 +6,8 @@
 #include "LanguageTable.h"
 #include "core/Monitor.h"
 #include "commands/PrinterStatus.h"
+#include "core/Host.h"
+#include "core/Mensagem.h"
 #include "core/PrinterThread.h"
 #include "core/Session.h"
 #include "Shape.h"
@@ -231,6 +233,12 @@ void TfrmInfo::btoImprimirLogClick()
         [this](const ConfigReport::LogRead &log) {
             Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            // A failed read has no log to show: the box stays empty and the failure is said.
+            if (log.result != 1) {
+                Memo1->clear();
+                mensagem(m_session->host(), translate(QStringLiteral("Communication error")), Host::Error);
+                return;
+            }
             Memo1->setPlainText(log.lines.join(QLatin1Char('\n')));
             if (log.refreshStatus())
                 emit verificacaoStatusPedida();
@@ -244,10 +252,16 @@ void TfrmInfo::btoImprimirConfigClick()
     if (m_monitorando)
         pararMonitoramento();
     m_session->printer().run(
-        this, [](PrinterLibrary &lib, Host &host) { return CommandSend::queryPrintConfiguration(lib, host); },
-        [this](const QByteArray &reply) {
+        this, [](PrinterLibrary &lib, Host &host) { return CommandSend::readPrintConfiguration(lib, host); },
+        [this](const CommandSend::QueryReply &leitura) {
             Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            Memo1->setPlainText(ConfigReport::reportLines(reply).join(QLatin1Char('\n')));
+            // A report decoded from a reply that never came would look like real settings.
+            if (!leitura.answered()) {
+                Memo1->clear();
+                mensagem(m_session->host(), translate(QStringLiteral("Communication error")), Host::Error);
+                return;
+            }
+            Memo1->setPlainText(ConfigReport::reportLines(leitura.reply).join(QLatin1Char('\n')));
         });
 }

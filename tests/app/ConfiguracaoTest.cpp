@@ -34,7 +34,8 @@ TEST(ConfiguracaoDesign, ListsAndTheirSelection)
         {"cmbUSB", {"USB"}, "USB"},
         {"cmbPorta", com, "COM1"},
         {"cmbTaxaTransmissao", {"1200", "2400", "4800", "9600", "19200", "38400", "115200"}, "115200"},
-        {"cmbFlowControl", {"CTS/RTS", "DTR/DSR", "XON/XOFF", "None"}, ""},
+        // The item a serial connect applies until another is chosen.
+        {"cmbFlowControl", {"CTS/RTS", "DTR/DSR", "XON/XOFF", "None"}, "CTS/RTS"},
         {"cmbParalela", {"LPT1", "LPT2", "LPT3", "LPT4"}, "LPT1"},
         {"cbZigbeePort", com, "COM1"},
         {"cbZigbeeRate", {"115200", "57600", "38400", "19200", "9600"}, "57600"},

@@ -36,7 +36,9 @@ TEST_F(ImpressaoJanelaTest, TextPageButtonsReachThePage)
     ASSERT_TRUE(imprimir->isEnabled());
     limpar();
     imprimir->click();
-    EXPECT_EQ(sequencia(), QStringList{"PrintFile(/tmp/cup\u00e3o.txt)"});
+    // The library gets the file system's own bytes of the chosen path.
+    ASSERT_EQ(m_lib.names(), QStringList{"PrintFile"});
+    EXPECT_EQ(m_lib.calls[0].bytes, QString::fromUtf8("/tmp/cupão.txt").toUtf8());
 
     // The cuts follow the interface chosen on the configuration page.
     janela().frmConfiguracao1->rdbParalela->setChecked(true);

@@ -163,9 +163,11 @@ struct CasoConexao
     const char *modelo;   // model label, nullptr when hidden
 };
 
+// After a good connect: the command set, the product code, then whether the printer has the
+// kanji character sets (once per connect), then the model for the library.
 const QStringList kDeteccao71 = {"SetPaperWidth(76)", "ConfigFlowControl(0)", "ComandoTX 1D F9 43 00",
                                  "ComandoRX(1)", "ConfigFlowControl(1)", "GetProductCode(10)",
-                                 "ConfiguraModeloImpressora(5)"};
+                                 "ComandoTX 1D F9 41 00", "ComandoRX(1)", "ConfiguraModeloImpressora(5)"};
 
 const CasoConexao kCasosConexao[] = {
     {"USB direct",
@@ -183,19 +185,19 @@ const CasoConexao kCasosConexao[] = {
      },
      {"FechaPorta()", "ConfiguraModeloImpressora(5)", "FoundSerialVirtual(0)", "ConfiguraModeloImpressora(7)",
       "IniciaPorta(COM9)", "SetPaperWidth(76)", "ConfigFlowControl(0)", "ComandoTX 1D F9 43 00", "ComandoRX(1)",
-      "ConfigFlowControl(2)", "GetProductCode(10)", "ConfiguraModeloImpressora(6)", "FoundSerialVirtual(0)",
-      "ConfiguraModeloImpressora(7)"},
+      "ConfigFlowControl(2)", "GetProductCode(10)", "ComandoTX 1D F9 41 00", "ComandoRX(1)",
+      "ConfiguraModeloImpressora(6)", "FoundSerialVirtual(0)", "ConfiguraModeloImpressora(7)"},
      true, {}, "RX7300"},
     {"USB failing twice without virtual port",
      [](PrincipalTest &, TfrmConfiguracao *c, RecordingPrinterLibrary &lib) {
          lib.script("IniciaPorta", {0, 0});
          c->btoAplicarUSB->click();
      },
+     // No detection after a failed connect, and no model shown.
      QStringList{"FechaPorta()", "ConfiguraModeloImpressora(5)", "FoundSerialVirtual(0)", "IniciaPorta(USB)",
-                 "UpdateUsbDevice(VARNHOLT)", "IniciaPorta(USB)", "FoundSerialVirtual(0)", "ConfigFlowControl(0)",
-                 "ComandoTX 1D F9 43 00", "ComandoRX(1)", "ConfigFlowControl(1)", "GetProductCode(10)",
+                 "UpdateUsbDevice(VARNHOLT)", "IniciaPorta(USB)", "FoundSerialVirtual(0)",
                  "ConfiguraModeloImpressora(5)"},
-     false, {"USB Initialization Port Error.\nTurn printer ON or reset it. Then try it again\n"}, "RX5500"},
+     false, {"USB Initialization Port Error.\nTurn printer ON or reset it. Then try it again\n"}, nullptr},
     {"USB found as virtual port after the refresh",
      [](PrincipalTest &, TfrmConfiguracao *c, RecordingPrinterLibrary &lib) {
          lib.script("IniciaPorta", {0, 0, 1});
@@ -207,7 +209,8 @@ const CasoConexao kCasosConexao[] = {
      {"FechaPorta()", "ConfiguraModeloImpressora(5)", "FoundSerialVirtual(0)", "IniciaPorta(USB)",
       "UpdateUsbDevice(VARNHOLT)", "IniciaPorta(USB)", "FoundSerialVirtual(0)", "ConfiguraModeloImpressora(7)",
       "IniciaPorta(COM4)", "SetPaperWidth(76)", "ConfigFlowControl(0)", "ComandoTX 1D F9 43 00", "ComandoRX(1)",
-      "ConfigFlowControl(2)", "GetProductCode(10)", "ConfiguraModeloImpressora(6)", "FoundSerialVirtual(0)"},
+      "ConfigFlowControl(2)", "GetProductCode(10)", "ComandoTX 1D F9 41 00", "ComandoRX(1)",
+      "ConfiguraModeloImpressora(6)", "FoundSerialVirtual(0)"},
      true, {}, "RX7300"},
     {"Ethernet",
      [](PrincipalTest &, TfrmConfiguracao *c, RecordingPrinterLibrary &) {
@@ -277,9 +280,8 @@ const CasoConexao kCasosConexao[] = {
          c->btoEthernet->click();
      },
      QStringList{"FechaPorta()", "ConfiguraModeloImpressora(5)", "FechaPorta()", "IniciaPorta(10.1.1.250)",
-                 "ConfigFlowControl(0)", "ComandoTX 1D F9 43 00", "ComandoRX(1)", "ConfigFlowControl(1)",
-                 "GetProductCode(10)", "ConfiguraModeloImpressora(5)"},
-     false, {"Initialization port error"}, "RX5500"},
+                 "ConfiguraModeloImpressora(5)"},
+     false, {"Initialization port error"}, nullptr},
 };
 
 TEST_F(PrincipalTest, ConnectSequences)
@@ -365,8 +367,8 @@ TEST_F(PrincipalTest, SerialApplyWithEachFlowControl)
         EXPECT_EQ(sequencia(), (QStringList{"FechaPorta()", "FoundSerialVirtual(1)", "ConfiguraModeloImpressora(5)",
                                             "ConfiguraTaxaSerial(9600)", fc, "IniciaPorta(COM2)",
                                             "SetPaperWidth(76)", "ConfigFlowControl(0)", "ComandoTX 1D F9 43 00",
-                                            "ComandoRX(1)", fc, "GetProductCode(10)",
-                                            "ConfiguraModeloImpressora(5)"}));
+                                            "ComandoRX(1)", fc, "GetProductCode(10)", "ComandoTX 1D F9 41 00",
+                                            "ComandoRX(1)", "ConfiguraModeloImpressora(5)"}));
         EXPECT_TRUE(m_host.boxes.isEmpty());
         EXPECT_EQ(m_host.cursor.first(), true);
         EXPECT_EQ(m_host.cursor.last(), false);
@@ -390,8 +392,9 @@ TEST_F(PrincipalTest, NativeModeFlagFollowsTheCommandSetReply)
     m_lib.script("ComandoTX", {0});
     janela().frmConfiguracao1->btoAplicarUSB->click();
     EXPECT_FALSE(m_session->modoNativo.isNative());
-    EXPECT_EQ(m_lib.count("ComandoRX"), 0);
-    EXPECT_EQ(m_host.waits, QList<int>{10});
+    // The only read is the kanji support query's, after its own send.
+    EXPECT_EQ(m_lib.count("ComandoRX"), 1);
+    EXPECT_EQ(m_host.waits, (QList<int>{10, 100}));
 }
 
 // ----- model detection -----
@@ -423,7 +426,7 @@ TEST_F(PrincipalTest, ProductCodeSelectsTheModel)
         EXPECT_FALSE(c->rdbZigbee->isEnabled());
         // The after-connect setup tells the library the model.
         const QStringList s = sequencia();
-        const qsizetype depois = s.indexOf("GetProductCode(10)") + 1;
+        const qsizetype depois = s.indexOf("GetProductCode(10)") + 3; // after the kanji query
         ASSERT_GT(depois, 0);
         EXPECT_EQ(s.value(depois), caso.rx7300 ? "ConfiguraModeloImpressora(6)" : "ConfiguraModeloImpressora(5)");
     }

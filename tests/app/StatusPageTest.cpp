@@ -282,18 +282,25 @@ TEST_F(StatusTest, GetConfigWhileMonitoringStopsItAndShowsTheReport)
     EXPECT_EQ(info()->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 }
 
-TEST_F(StatusTest, GetConfigWithoutAnswerShowsTheSpaces)
+TEST_F(StatusTest, GetConfigWithoutAWholeAnswerSaysSoAndShowsNothing)
 {
-    conectar();
-    m_lib.script("ComandoTX", {0});
-    info()->btoImprimirConfig->click();
-    EXPECT_EQ(m_lib.count("ComandoRX"), 0);
-    const QStringList linhas = linhasMemo();
-    ASSERT_EQ(linhas.size(), 25);
-    EXPECT_EQ(linhas[0], "Line spacing : 32");
-    EXPECT_EQ(linhas[2], "Underlined: No");
-    EXPECT_EQ(linhas[9], "Code page: ");
-    EXPECT_TRUE(m_host.boxes.isEmpty());
+    // A refused send, a short reply and no reply at all: never a report made of spaces.
+    for (const QByteArray &resposta : {QByteArray(), QByteArray("\x03\x00\x01", 3), QByteArray(1, 'x')}) {
+        for (const bool envioRecusado : {true, false}) {
+            if (envioRecusado && !resposta.isEmpty())
+                continue;
+            SCOPED_TRACE(resposta.toHex().toStdString() + (envioRecusado ? " refused" : ""));
+            conectar();
+            info()->Memo1->setPlainText("earlier");
+            if (envioRecusado)
+                m_lib.script("ComandoTX", {0});
+            if (!resposta.isEmpty())
+                m_lib.scriptReply("ComandoRX", resposta);
+            info()->btoImprimirConfig->click();
+            EXPECT_EQ(info()->Memo1->toPlainText(), "");
+            EXPECT_EQ(m_host.boxTexts(), QStringList{"Communication error"});
+        }
+    }
 }
 
 TEST_F(StatusTest, GetLogSplitsAtCarriageReturnsAndRefreshesTheStatus)
@@ -321,12 +328,14 @@ TEST_F(StatusTest, GetLogSplitsAtCarriageReturnsAndRefreshesTheStatus)
     EXPECT_TRUE(janela().Label1->isHidden());
 }
 
-TEST_F(StatusTest, GetLogFailingShowsTheSpacesWithoutRefresh)
+TEST_F(StatusTest, GetLogFailingSaysSoWithoutRefresh)
 {
     conectar();
+    info()->Memo1->setPlainText("earlier");
     m_lib.script("LerLogInformacao", {0});
     info()->btoImprimirLog->click();
-    EXPECT_EQ(linhasMemo(), QStringList{QString(700, ' ')});
+    EXPECT_EQ(info()->Memo1->toPlainText(), "");
+    EXPECT_EQ(m_host.boxTexts(), QStringList{"Communication error"});
     EXPECT_EQ(m_host.waits, QList<int>{100});
     EXPECT_EQ(m_lib.names(), QStringList{"LerLogInformacao"});
 }

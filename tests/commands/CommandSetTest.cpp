@@ -185,6 +185,15 @@ TEST(Queries, PrintConfigurationIsAlways34Bytes)
     failing.script("ComandoTX", {0});
     failing.scriptReply("ComandoRX", hex("03 00 01"));
     EXPECT_EQ(CommandSend::queryPrintConfiguration(failing, host), QByteArray(34, ' '));
+
+    // Whether the reply came whole: a refused send, a short reply or none is no answer.
+    RecordingPrinterLibrary whole;
+    whole.scriptReply("ComandoRX", QByteArray(34, '\x01'));
+    EXPECT_TRUE(CommandSend::readPrintConfiguration(whole, host).answered());
+    RecordingPrinterLibrary shortReply;
+    shortReply.scriptReply("ComandoRX", hex("03 00 01"));
+    EXPECT_FALSE(CommandSend::readPrintConfiguration(shortReply, host).answered());
+    EXPECT_FALSE(CommandSend::readPrintConfiguration(failing, host).answered());
 }
 
 TEST(Operations, BuzzerWaitsForTheBeepsAndRestoresOnlyAfterASend)
@@ -223,9 +232,22 @@ TEST(Operations, SequencesWithWaits)
     EXPECT_EQ(lib.sent().last(), hex("1B 79 30"));
 
     lib.clear(); host.clear();
-    EXPECT_EQ(CommandSend::printSetupConfiguration(lib, host), 1);
-    EXPECT_EQ(trace(lib), (QStringList{"ConfigFlowControl(0)", tx("1D F9 29 30"), "ConfigFlowControl(1)"}));
-    EXPECT_EQ(host.waits, (QList<int>{100, 100}));
+    // The link's own flow control comes back afterwards: the chosen item, or 2 on a
+    // virtual serial port (never CTS/RTS regardless).
+    struct FlowCase
+    {
+        bool virtualSerial;
+        const char *item;
+        const char *restored;
+    };
+    for (const FlowCase &f : {FlowCase{false, "CTS/RTS", "ConfigFlowControl(1)"}, FlowCase{false, "None", "ConfigFlowControl(0)"},
+                              FlowCase{false, "XON/XOFF", "ConfigFlowControl(3)"},
+                              FlowCase{false, "DTR/DSR", "ConfigFlowControl(2)"}, FlowCase{true, "None", "ConfigFlowControl(2)"}}) {
+        lib.clear(); host.clear();
+        EXPECT_EQ(CommandSend::printSetupConfiguration(lib, host, f.virtualSerial, f.item), 1);
+        EXPECT_EQ(trace(lib), (QStringList{"ConfigFlowControl(0)", tx("1D F9 29 30"), f.restored})) << f.item;
+        EXPECT_EQ(host.waits, (QList<int>{100, 100}));
+    }
 
     lib.clear(); host.clear();
     EXPECT_EQ(CommandSend::setCharCodeSystem(lib, host, 3), 1);

@@ -236,9 +236,13 @@ TEST(CutAdjust, FailuresAreReportedAndTheMachineGoesOn)
     cut.press("5", lib, host, sink);
     EXPECT_EQ(lib.sent(), QList<QByteArray>{hex("1D F9 23 05")});
     EXPECT_EQ(shown, (QList<Shown>{{Messages::kCommunicationError, 1, 0}}));
-    EXPECT_EQ(cut.mode(), CutAdjust::Test); // a failed timing send still offers the test
+    EXPECT_EQ(cut.mode(), CutAdjust::Apply); // a value the printer never took is not offered for a test
 
     // The test body refused: the box comes before the second wait and the end command.
+    lib.clear();
+    shown.clear();
+    cut.press("5", lib, host, sink);
+    ASSERT_EQ(cut.mode(), CutAdjust::Test);
     lib.clear();
     shown.clear();
     lib.script("ComandoTX", {1, 0, 1});

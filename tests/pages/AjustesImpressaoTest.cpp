@@ -120,15 +120,15 @@ TEST_F(AjustesTest, CutAdjustRefusesValuesOutsideTheRange)
     EXPECT_EQ(chamadas(), QStringList{tx("1D F9 23 00")});
 }
 
-TEST_F(AjustesTest, ARefusedTimingStillOffersTheTest)
+TEST_F(AjustesTest, ARefusedTimingStaysOnApply)
 {
     ctl<QLineEdit>("EdtAjusteCorte")->setText("5");
     m_lib.script("ComandoTX", {0});
     m_pagina->btoAplicarAjusteCorteClick();
     EXPECT_EQ(chamadas(), QStringList{tx("1D F9 23 05")});
     EXPECT_EQ(m_host.boxTexts(), QStringList{"Communication Error"});
-    EXPECT_EQ(ctl<QPushButton>("btoAplicarAjusteCorte")->property("tag").toInt(), 1);
-    EXPECT_EQ(ctl<QPushButton>("btoAplicarAjusteCorte")->text(), "Test");
+    EXPECT_EQ(ctl<QPushButton>("btoAplicarAjusteCorte")->property("tag").toInt(), 0);
+    EXPECT_EQ(ctl<QPushButton>("btoAplicarAjusteCorte")->text(), "Apply");
 }
 
 TEST_F(AjustesTest, CutAdjustTextThatIsNoWholeNumberShowsTheConversionErrorAndSendsNothing)

@@ -66,7 +66,7 @@ TEST_F(TextoTest, PageStatesReachThePrinterWhole)
     }
 }
 
-TEST_F(TextoTest, FileModePrintsTheConvertedNameThroughTheLibraryOnly)
+TEST_F(TextoTest, FileModePrintsTheChosenFileThroughTheLibraryOnly)
 {
     ctl<QCheckBox>("chkFormatacaoNegrito")->setChecked(true);
     ctl<QPlainTextEdit>("memTexto")->setPlainText("not this");
@@ -76,7 +76,8 @@ TEST_F(TextoTest, FileModePrintsTheConvertedNameThroughTheLibraryOnly)
 
     m_pagina->btoImprimirTextoClick();
     ASSERT_EQ(m_lib.names(), QStringList{"PrintFile"});
-    EXPECT_EQ(m_lib.calls[0].bytes, QByteArray("/tmp/relat\xF3rio \xE7\xE3o.txt"));
+    // The file system's own bytes (UTF-8), so any name the chooser returns is the file opened.
+    EXPECT_EQ(m_lib.calls[0].bytes, QString::fromUtf8("/tmp/relatório ção.txt").toUtf8());
     EXPECT_TRUE(m_host.boxes.isEmpty());
     EXPECT_TRUE(m_host.waits.isEmpty());
 
