@@ -78,30 +78,37 @@ TEST_F(ImpressaoIntegracaoTest, FormattedTwoLineTextPrintsTwoLines)
     EXPECT_EQ(faixasDeTinta(QImage(corte), 0), 1); // only the dashed mark below the paper's end
 }
 
-TEST_F(ImpressaoIntegracaoTest, TextFileWithAnAccentedNamePrintsItsLines)
+TEST_F(ImpressaoIntegracaoTest, TextFilesPrintWhateverLettersTheirNamesHave)
 {
     conectar();
     m_janela->btoTabImpressao->click();
     concluir();
-    const QString nome = m_pasta.filePath(QString::fromUtf8("recibo de ação.txt"));
-    {
-        QFile f(nome);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("um\ndois\ntres\n");
-    }
+    // Latin-1 accents, other European letters, Greek, Chinese and an emoji: the file the
+    // chooser returns is the file that is printed.
+    const char *nomes[] = {"recibo de ação.txt", "smörgås.txt", "łódź.txt", "αβγ.txt", "收据.txt", "nota 🧾.txt"};
     TfrmImpressao *p = m_janela->frmImpressao1;
-    m_host.fileAnswers = {nome};
-    p->btTextFile->click();
-    concluir();
-    ASSERT_TRUE(p->btoImprimirTexto->isEnabled());
-    p->btoImprimirTexto->click();
-    concluir();
-    p->btoCortaTotal->click();
-    concluir();
-    EXPECT_TRUE(m_host.boxes.isEmpty()) << m_host.boxTexts().join(" | ").toStdString();
-    const QString papel = esperarPapel();
-    ASSERT_FALSE(papel.isEmpty()) << "the printer wrote no page";
-    EXPECT_EQ(faixasDeTinta(QImage(papel), 6), 3);
+    for (const char *n : nomes) {
+        SCOPED_TRACE(n);
+        const QString nome = m_pasta.filePath(QString::fromUtf8(n));
+        {
+            QFile f(nome);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("um\ndois\ntres\n");
+        }
+        m_host.clear();
+        m_host.fileAnswers = {nome};
+        p->btTextFile->click();
+        concluir();
+        ASSERT_TRUE(p->btoImprimirTexto->isEnabled());
+        p->btoImprimirTexto->click();
+        concluir();
+        p->btoCortaTotal->click();
+        concluir();
+        EXPECT_TRUE(m_host.boxes.isEmpty()) << m_host.boxTexts().join(" | ").toStdString();
+        const QString papel = esperarPapel();
+        ASSERT_FALSE(papel.isEmpty()) << "the printer wrote no page";
+        EXPECT_EQ(faixasDeTinta(QImage(papel), 6), 3);
+    }
 }
 
 TEST_F(ImpressaoIntegracaoTest, AppliedSettingsComeBackInTheConfiguration)

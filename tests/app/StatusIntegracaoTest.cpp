@@ -85,6 +85,13 @@ TEST_F(StatusIntegracaoTest, GetConfigDecodesThePrintersReply)
     EXPECT_EQ(linhas[11], "Intensity: Normal");
     EXPECT_EQ(linhas[12], "Align: Left");
     EXPECT_EQ(m_janela->frmInfo1->btoStatusAtualizar->text(), "Activate");
+
+    // Without power the printer answers nothing: no report made of blanks, the failure said.
+    ASSERT_EQ(controlar("power off"), "ok");
+    m_janela->frmInfo1->btoImprimirConfig->click();
+    concluir();
+    EXPECT_EQ(m_janela->frmInfo1->Memo1->toPlainText(), "");
+    EXPECT_EQ(m_host.boxTexts(), QStringList{"Communication error"});
 }
 
 TEST_F(StatusIntegracaoTest, PostCommandCheckShowsOffForAPrinterWithoutPower)
