@@ -141,7 +141,9 @@ DecodeStatus bmpLayout(const std::uint8_t *d, std::size_t size, BmpLayout &L, st
     } else if (L.bits == 32) {
         L.r.set(0xFF0000); L.g.set(0x00FF00); L.b.set(0x0000FF);
     }
-    if (L.bits <= 8) {
+    if (L.bits > 8) {
+        L.paletteCount = 0; // a colour table beside true-colour pixels is not used (nor read)
+    } else {
         const std::uint64_t full = 1ull << L.bits;
         if (L.paletteCount == 0)
             L.paletteCount = full;
@@ -258,7 +260,7 @@ DecodeStatus decodeJpeg(const std::uint8_t *d, std::size_t size, GreyImage &out,
         const tjscalingfactor f = factors[i];
         if (f.num > f.denom)
             continue;
-        if (TJSCALED(w, f) >= std::max(minW, 1) && TJSCALED(h, f) >= std::max(minH, 1)
+        if (TJSCALED(w, f) >= (minW > 0 ? minW : w) && TJSCALED(h, f) >= (minH > 0 ? minH : h)
             && std::int64_t(f.num) * best.denom < std::int64_t(best.num) * f.denom)
             best = f;
     }
