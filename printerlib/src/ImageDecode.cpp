@@ -279,40 +279,95 @@ DecodeStatus decodeJpeg(const std::uint8_t *d, std::size_t size, GreyImage &out,
 }
 
 // ---------------------------------------------------------------------------------------
-// PNG (libpng's simplified interface: it keeps its own bounds and never longjmps out)
+// PNG (libpng). The stored values are used as they are (no gamma step), as for BMP and JPEG.
+// libpng reports errors by longjmp; nothing here owns a resource across that jump except the
+// read structures (freed after it) and the output vector (a plain member of `out`).
 
-struct PngImage
+struct PngSource
 {
-    png_image image{};
-    PngImage()
-    {
-        image.version = PNG_IMAGE_VERSION;
-    }
-    ~PngImage() { png_image_free(&image); }
+    const std::uint8_t *data;
+    std::size_t size;
+    std::size_t pos;
 };
+
+void pngRead(png_structp png, png_bytep out, png_size_t n)
+{
+    auto *src = static_cast<PngSource *>(png_get_io_ptr(png));
+    if (n > src->size - src->pos)
+        png_error(png, "PNG data cut short");
+    std::memcpy(out, src->data + src->pos, n);
+    src->pos += n;
+}
+
+void pngError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void pngWarning(png_structp, png_const_charp) {}
 
 DecodeStatus decodePng(const std::uint8_t *d, std::size_t size, GreyImage *out, int *pw, int *ph, std::string *why)
 {
-    PngImage png;
-    if (!png_image_begin_read_from_memory(&png.image, d, size))
-        return refuse(DecodeStatus::Damaged, why, "PNG header not readable");
-    if (!sizeAllowed(png.image.width, png.image.height))
-        return refuse(DecodeStatus::TooLarge, why, "PNG dimensions beyond the decoder's limit");
-    if (pw)
-        *pw = int(png.image.width);
-    if (ph)
-        *ph = int(png.image.height);
-    if (!out)
-        return DecodeStatus::Ok;
-    png.image.format = PNG_FORMAT_GRAY;
-    GreyImage g;
-    g.width = int(png.image.width);
-    g.height = int(png.image.height);
-    g.pixels.assign(PNG_IMAGE_SIZE(png.image), 255);
-    png_color white{255, 255, 255};
-    if (!png_image_finish_read(&png.image, &white, g.pixels.data(), 0, nullptr))
-        return refuse(DecodeStatus::Damaged, why, "PNG data damaged or truncated");
-    *out = std::move(g);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
+    if (!png)
+        return refuse(DecodeStatus::Unsupported, why, "PNG decoder not available");
+    png_infop info = png_create_info_struct(png);
+    PngSource src{d, size, 0};
+    std::vector<png_bytep> rows;
+    volatile DecodeStatus status = DecodeStatus::Damaged;
+    const char *volatile text = "PNG damaged or cut short";
+    if (info && setjmp(png_jmpbuf(png)) == 0) {
+        png_set_read_fn(png, &src, pngRead);
+        png_set_user_limits(png, kMaxSide, kMaxSide);
+        png_set_chunk_malloc_max(png, 8u << 20);
+        png_read_info(png, info);
+        const png_uint_32 w = png_get_image_width(png, info);
+        const png_uint_32 h = png_get_image_height(png, info);
+        if (!sizeAllowed(w, h)) {
+            status = DecodeStatus::TooLarge;
+            text = "PNG dimensions beyond the decoder's limit";
+        } else {
+            if (pw)
+                *pw = int(w);
+            if (ph)
+                *ph = int(h);
+            if (!out) {
+                status = DecodeStatus::Ok;
+            } else {
+                // Everything to 8-bit grey with alpha; alpha is laid over white below.
+                png_set_expand(png);
+                png_set_strip_16(png);
+                if (png_get_color_type(png, info) & PNG_COLOR_MASK_COLOR)
+                    png_set_rgb_to_gray_fixed(png, 1, 30000, 59000);
+                png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+                png_set_interlace_handling(png);
+                png_read_update_info(png, info);
+                if (png_get_rowbytes(png, info) != std::size_t(w) * 2) {
+                    status = DecodeStatus::Unsupported;
+                    text = "PNG layout not supported";
+                } else {
+                    std::vector<std::uint8_t> ga(std::size_t(w) * 2 * std::size_t(h));
+                    rows.resize(h);
+                    for (png_uint_32 y = 0; y < h; ++y)
+                        rows[y] = ga.data() + std::size_t(y) * std::size_t(w) * 2;
+                    png_read_image(png, rows.data());
+                    out->width = int(w);
+                    out->height = int(h);
+                    out->pixels.resize(std::size_t(w) * std::size_t(h));
+                    const std::uint8_t *p = ga.data();
+                    for (std::size_t i = 0; i < out->pixels.size(); ++i, p += 2)
+                        out->pixels[i] = std::uint8_t((p[0] * p[1] + 255 * (255 - p[1]) + 127) / 255);
+                    status = DecodeStatus::Ok;
+                }
+            }
+        }
+    }
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    if (status != DecodeStatus::Ok) {
+        if (out)
+            *out = GreyImage{};
+        return refuse(status, why, text);
+    }
     return DecodeStatus::Ok;
 }
 
