@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace vprinter {
@@ -33,12 +34,26 @@ struct Glyph
     int height() const { return baseHeight() * heightFactor; }
 };
 
-// One printed line: its glyphs, a block of dots (a barcode), or nothing for a blank feed.
+// A 1-bit picture on paper: rows top to bottom, the leftmost dot in the most significant
+// bit, 1 = a printed dot.
+struct Bitmap
+{
+    int width = 0;
+    int height = 0;
+    int bytesPerRow = 0;
+    std::vector<uint8_t> bits;
+
+    bool dot(int x, int y) const { return (bits[size_t(y) * size_t(bytesPerRow) + size_t(x >> 3)] >> (7 - (x & 7))) & 1; }
+};
+
+// One printed line: its glyphs, a block of dots (a barcode), an image band, or nothing for a
+// blank feed.
 struct PrintedLine
 {
     std::vector<Glyph> glyphs;
     std::vector<uint8_t> dots; // rasterWidth x height dots, row by row, 1 = ink
     int rasterWidth = 0;
+    std::shared_ptr<const Bitmap> image; // an image band (then no glyphs); height = its height
     int height = 0;      // tallest glyph, in dots
     int advance = 0;     // paper movement after the line, in dots (at least `height`)
     int align = 0;       // 0 left, 1 centre, 2 right

@@ -88,6 +88,24 @@ void PageBuilder::feed(int dots, const LineLayout &layout)
     }
 }
 
+void PageBuilder::addImage(std::shared_ptr<const Bitmap> image, const LineLayout &layout)
+{
+    if (!m_sink || !image || image->height <= 0)
+        return;
+    if (!m_line.glyphs.empty())
+        commitLine(layout, 0);
+    PrintedLine line;
+    line.image = std::move(image);
+    line.height = line.image->height;
+    line.advance = line.height;
+    line.align = layout.align;
+    line.leftMargin = layout.leftMargin;
+    m_page.heightDots += line.advance;
+    m_page.lines.push_back(std::move(line));
+    if (m_page.heightDots >= m_maxPageDots)
+        emitPage(CutKind::None, true);
+}
+
 void PageBuilder::clearLine()
 {
     m_line = PrintedLine{};

@@ -42,6 +42,8 @@ public:
     void newLine(const LineLayout &layout);
     // Prints the line if it holds anything, then feeds `dots` more.
     void feed(int dots, const LineLayout &layout);
+    // Prints the line if it holds anything, then the image band below it (advance: its height).
+    void addImage(std::shared_ptr<const Bitmap> image, const LineLayout &layout);
     // Discards the glyphs of the unprinted line.
     void clearLine();
     bool lineIsEmpty() const { return m_line.glyphs.empty(); }

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <vector>
 
 namespace vprinter {
 
@@ -44,6 +45,12 @@ QImage PageRenderer::render(const Page &page)
     const QColor inkColour(ink, ink, ink);
     QPainter painter(&image);
 
+    struct Band
+    {
+        int y;
+        const PrintedLine *line;
+    };
+    std::vector<Band> bands;
     int y = topMargin;
     for (const PrintedLine &line : page.lines) {
         if (line.rasterWidth > 0) {
@@ -65,6 +72,8 @@ QImage PageRenderer::render(const Page &page)
                 }
             }
         }
+        if (line.image)
+            bands.push_back({y, &line});
         if (!line.glyphs.empty()) {
             int lineWidth = 0;
             for (const Glyph &g : line.glyphs)
@@ -116,7 +125,28 @@ QImage PageRenderer::render(const Page &page)
         y += line.advance;
     }
 
+    painter.end();
+    // Image bands: dots straight into the picture; what lies beyond the paper's edge is not drawn.
+    for (const Band &band : bands) {
+        const Bitmap &b = *band.line->image;
+        const int available = std::max(width - band.line->leftMargin, 0);
+        int x0 = band.line->leftMargin;
+        if (band.line->align == 1)
+            x0 += std::max((available - b.width) / 2, 0);
+        else if (band.line->align == 2)
+            x0 += std::max(available - b.width, 0);
+        const int visible = std::min(b.width, width - x0);
+        for (int row = 0; row < b.height && band.y + row < height; ++row) {
+            uchar *out = image.scanLine(band.y + row) + x0;
+            for (int x = 0; x < visible; ++x) {
+                if (b.dot(x, row))
+                    out[x] = uchar(ink);
+            }
+        }
+    }
+
     if (partial) {
+        QPainter painter(&image);
         // The partial cut: a dashed line across the paper below the last line.
         const int markY = topMargin + page.heightDots + bottomMargin + cutMarkHeight / 2 - 1;
         for (int x = 0; x < width; x += 20)

@@ -68,6 +68,7 @@ VirtualPrinter::VirtualPrinter(const Options &options)
     m_pages.setMaxPageDots(options.maxPageDots);
     loadState();
     loadFlash();
+    loadNvImages();
     m_modes.codeTable = m_settings.codeTable;
     applyPaperWidth();
     logEvent("Power on");
@@ -109,6 +110,12 @@ size_t VirtualPrinter::parse(const uint8_t *buf, size_t n)
 {
     size_t pos = 0;
     while (pos < n) {
+        if (m_image) {
+            pos += m_image->feed(buf + pos, n - pos);
+            if (m_image->done())
+                finishImage();
+            continue;
+        }
         if (m_skip > 0) {
             const size_t take = size_t(std::min<uint64_t>(m_skip, n - pos));
             m_skip -= take;
@@ -501,24 +508,14 @@ size_t VirtualPrinter::commandFs(const uint8_t *p, size_t n)
         m_modes.kanjiDoubleWidth = m_modes.kanjiDoubleHeight = byteOrDigit(p[2]) & 1;
         return 3;
     case 0x70: // FS p n m: print NV bit image
-        NEED(4);
-        diagnostic(QStringLiteral("NV image %1 not stored, nothing printed").arg(p[2]));
-        return 4;
-    case 0x71: { // FS q n [xL xH yL yH d...]...: define NV bit images
+        return printNvImage(p, n);
+    case 0x71: // FS q n [xL xH yL yH d...]...: define NV bit images (replaces all)
         NEED(3);
-        size_t pos = 3;
-        for (int i = 0; i < p[2]; ++i) {
-            NEED(pos + 4);
-            const uint64_t bytes = (uint64_t(p[pos]) | uint64_t(p[pos + 1]) << 8)
-                * (uint64_t(p[pos + 2]) | uint64_t(p[pos + 3]) << 8) * 8;
-            if (i == p[2] - 1)
-                return skipData(pos + 4, bytes, n);
-            if (bytes > maxBufferedCommand)
-                return unknown(p, n, 3); // only the last image may be long
-            pos += 4 + size_t(bytes);
+        if (p[2] == 0) {
+            diagnostic(QStringLiteral("FS q with no images, ignored"));
+            return 3;
         }
-        return pos;
-    }
+        return startImage(ImageReceiver::nvDefinition(p[2]), 3);
     case 0x32: // FS 2 c1 c2 d1..d72: user-defined kanji
         NEED(76);
         return 76;
@@ -622,10 +619,7 @@ size_t VirtualPrinter::commandGs(const uint8_t *p, size_t n)
         m_modes.smoothing = p[2] & 1;
         return 3;
     case 0x2F: // GS / m: print downloaded bit image
-        NEED(3);
-        m_modes.bitImageMode = byteOrDigit(p[2]) & 0x03;
-        diagnostic(QStringLiteral("no downloaded bit image, nothing printed"));
-        return 3;
+        return printDownloadedImage(p, n);
     case 0x4C: // GS L nL nH left margin
         NEED(4);
         m_modes.leftMargin = std::min(int(p[2]) | int(p[3]) << 8, m_pages.paperWidth() - 24);
@@ -691,14 +685,16 @@ size_t VirtualPrinter::commandGs(const uint8_t *p, size_t n)
         NEED(8);
         if (p[2] != 0x30)
             return unknown(p, n, 3);
-        const uint64_t bytes = (uint64_t(p[4]) | uint64_t(p[5]) << 8) * (uint64_t(p[6]) | uint64_t(p[7]) << 8);
-        diagnostic(QStringLiteral("raster image not printed"));
-        return skipData(8, bytes, n);
+        int mode = byteOrDigit(p[3]);
+        if (mode > 3) {
+            diagnostic(QStringLiteral("raster image mode %1 unknown, printed normal size").arg(p[3]));
+            mode = 0;
+        }
+        return startImage(ImageReceiver::raster(p[4] | p[5] << 8, p[6] | p[7] << 8, mode), 8);
     }
-    case 0x2A: { // GS * x y data: define downloaded bit image
+    case 0x2A: // GS * x y data: define downloaded bit image
         NEED(4);
-        return skipData(4, uint64_t(p[2]) * p[3] * 8, n);
-    }
+        return startImage(ImageReceiver::download(p[2], p[3]), 4);
     case 0x28: { // GS ( k: two-dimensional symbol; GS ( f pL pH data: others skipped
         NEED(3);
         if (p[2] == 0x6B)
@@ -734,6 +730,8 @@ size_t VirtualPrinter::commandExtension(const uint8_t *p, size_t n)
         settingsChanged();
         return total;
     }
+    if (c == 0x4E) // images: 00 inventory, 01 clear NV images
+        return imageExtension(p, n);
     if (c == 0x44) { // buzzer after cut: m t
         NEED(5);
         if (p[3] <= 2) {
@@ -1087,6 +1085,7 @@ void VirtualPrinter::initialize()
     m_modes.codeTable = table;
     m_pdf417 = Pdf417Settings{};
     m_pages.clearLine();
+    m_downloaded.reset();
     m_leadByte = 0;
     m_utf8Need = 0;
 }
@@ -1529,6 +1528,8 @@ void VirtualPrinter::setPowered(bool on)
     // Whatever was half received is lost with the power.
     m_pending.clear();
     m_skip = 0;
+    m_image.reset();
+    m_downloaded.reset();
     if (on)
         restart("Power on");
     else
@@ -1624,6 +1625,8 @@ ControlResult VirtualPrinter::controlLocked(const QString &line)
         m_pages.flush(lineLayout());
         return ok();
     }
+    if (cmd == QLatin1String("images") && words.size() == 1)
+        return ControlResult{true, imagesLine(), ControlResult::Action::None};
     if (cmd == QLatin1String("status")) {
         const QByteArray s = extendedStatus();
         return ControlResult{true, QStringLiteral("ok ") + QString::fromLatin1(s.toHex(' ')).toUpper(),

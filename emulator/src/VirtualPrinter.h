@@ -2,6 +2,7 @@
 
 #include "EventLog.h"
 #include "FirmwareReceiver.h"
+#include "ImageStore.h"
 #include "Page.h"
 #include "PageBuilder.h"
 #include "PrintModes.h"
@@ -112,6 +113,10 @@ public:
     FlashStore flashStore() const;
     bool takeDropRequest();
 
+    // Images: the NV images (FS q) and the downloaded image (GS *), if any.
+    std::vector<ColumnImage> nvImages() const;
+    std::optional<ColumnImage> downloadedImage() const;
+
 private:
     // Parser: runs the commands in buf, returns how many bytes were used.
     size_t parse(const uint8_t *buf, size_t n);
@@ -162,6 +167,16 @@ private:
     size_t firmwareFrame(const uint8_t *p, size_t n);
     QString flashFilePath() const;
     void loadFlash();
+    // Images (VirtualPrinterImages.cpp)
+    size_t startImage(ImageReceiver receiver, size_t header);
+    void finishImage();
+    void printImage(std::shared_ptr<const Bitmap> image, int fullWidth);
+    size_t printNvImage(const uint8_t *p, size_t n);
+    size_t printDownloadedImage(const uint8_t *p, size_t n);
+    size_t imageExtension(const uint8_t *p, size_t n);
+    QString imagesLine() const;
+    QString nvFilePath() const;
+    void loadNvImages();
 
     Options m_options;
     mutable std::recursive_mutex m_mutex;
@@ -188,6 +203,9 @@ private:
     QStringList m_earlyDiagnostics;
     FirmwareReceiver m_firmware;
     bool m_firmwareAnswered = false; // the last bytes received were answered by a firmware frame
+    NvImageStore m_nv;
+    std::optional<ColumnImage> m_downloaded; // volatile: ESC @, restart and power off clear it
+    std::optional<ImageReceiver> m_image;    // an image command whose data is still coming
 };
 
 } // namespace vprinter

@@ -98,6 +98,25 @@ VARNHOLT_API int ImprimeCodigoBarrasPLESSEY(const char* data);
 VARNHOLT_API int ImprimeCodigoBarrasUPCA(const char* data);
 VARNHOLT_API int ImprimeCodigoBarrasUPCE(const char* data);
 
+/* Bitmaps and logos. Results: 1 done, 0 communication failure, -1 the printer refused or
+ * holds no such image, -2 file not found, invalid argument or too large for the printer,
+ * -3 the file cannot be read or decoded (BMP, JPEG and PNG are read). Paths are file system
+ * bytes, as for PrintFile. Pictures are dithered as SelectDithering chose (0 Bayer, the
+ * default; 1 Floyd-Steinberg) and never printed wider than the printer's printable width.
+ * DefineNVBitmap replaces every NV image at once: `paths` points to `count` (1..255) paths,
+ * image 1 first; the last argument has no meaning (callers pass 6). PrintNVBitmap(n, mode)
+ * and PrintDLBitmap(mode): mode 0 normal, 1 double width, 2 double height, 3 quadruple.
+ * VerifyFileExist: 1 when the path names a readable regular file, else 0. */
+VARNHOLT_API int SelectDithering(int method);
+VARNHOLT_API int ImprimeBitmap(const char* path, int landscape);   /* 0 portrait, 1 landscape (turned 90 degrees) */
+VARNHOLT_API int ImprimeBmpEspecial(const char* path, int widthPercent, int heightPercent, int rotation); /* -1, -1: fit the page */
+VARNHOLT_API int VerifyFileExist(const char* path);
+VARNHOLT_API int DefineNVBitmap(int count, const char* const* paths, int reserved);
+VARNHOLT_API int PrintNVBitmap(int n, int mode);
+VARNHOLT_API int ClearNVBitmaps(void);
+VARNHOLT_API int DefineDLBitmap(const char* path);
+VARNHOLT_API int PrintDLBitmap(int mode);
+
 /* Text of the last failure (empty after a success that cleared it). The pointer stays
  * valid until the next call into the library. */
 VARNHOLT_API const char* VarnholtLastError(void);

@@ -89,6 +89,22 @@ VARNHOLT_LINEAR_BARCODE(UPCA, Upca)
 VARNHOLT_LINEAR_BARCODE(UPCE, Upce)
 #undef VARNHOLT_LINEAR_BARCODE
 
+int SelectDithering(int method) { return locked([&](auto& s) { return s.selectDithering(method); }); }
+int ImprimeBitmap(const char* path, int landscape) { return locked([&](auto& s) { return s.imprimeBitmap(path, landscape); }); }
+int ImprimeBmpEspecial(const char* path, int widthPercent, int heightPercent, int rotation)
+{
+    return locked([&](auto& s) { return s.imprimeBmpEspecial(path, widthPercent, heightPercent, rotation); });
+}
+int VerifyFileExist(const char* path) { return locked([&](auto& s) { return s.verifyFileExist(path); }); }
+int DefineNVBitmap(int count, const char* const* paths, int reserved)
+{
+    return locked([&](auto& s) { return s.defineNvBitmap(count, paths, reserved); });
+}
+int PrintNVBitmap(int n, int mode) { return locked([&](auto& s) { return s.printNvBitmap(n, mode); }); }
+int ClearNVBitmaps(void) { return locked([&](auto& s) { return s.clearNvBitmaps(); }); }
+int DefineDLBitmap(const char* path) { return locked([&](auto& s) { return s.defineDlBitmap(path); }); }
+int PrintDLBitmap(int mode) { return locked([&](auto& s) { return s.printDlBitmap(mode); }); }
+
 const char* VarnholtLastError(void)
 {
     std::lock_guard<std::mutex> lock(g_mutex);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace varnholt {
@@ -71,6 +72,17 @@ public:
     int imprimeCodigoBarras(barcodes::Symbology symbology, const char* data);
     int imprimeCodigoBarrasPdf417(int columns, int rowHeight, int moduleWidth, int errorLevel, const char* data);
 
+    // Bitmaps and logos (PrinterSessionImages.cpp)
+    int selectDithering(int method);
+    int imprimeBitmap(const char* path, int landscape);
+    int imprimeBmpEspecial(const char* path, int widthPercent, int heightPercent, int rotation);
+    int verifyFileExist(const char* path);
+    int defineNvBitmap(int count, const char* const* paths, int reserved);
+    int printNvBitmap(int n, int mode);
+    int clearNvBitmaps();
+    int defineDlBitmap(const char* path);
+    int printDlBitmap(int mode);
+
     const std::string& lastError() const { return m_lastError; }
 
     static constexpr int kLogSize = 700;
@@ -114,6 +126,20 @@ private:
     int firmwareSendData(int fd, std::uint64_t size, const std::string& what, int* progress, std::int64_t& done,
                          std::int64_t total);
     FirmwareState m_firmware;
+
+    // Bitmaps and logos: what the printer reports about its images (1D F9 4E 00).
+    struct ImageInventory
+    {
+        int printableDots = 576;
+        std::uint32_t nvCapacity = 0;
+        std::vector<std::pair<int, int>> nv; // x, y of each NV image, in 8-dot units
+        int dlX = 0;
+        int dlY = 0;
+    };
+    std::optional<ImageInventory> imageInventory();
+    int imageFail(int code, std::string message);
+    int printPicture(const char* path, int kind, int rotation, int widthPercent, int heightPercent);
+    int m_dithering = 0; // 0 Bayer, 1 Floyd-Steinberg
 
     Config m_config;
     PortDirectory::Scanner m_scanner;

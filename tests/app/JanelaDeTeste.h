@@ -7,6 +7,8 @@
 #include "core/Session.h"
 #include "app/TformPrincipal.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -57,6 +59,18 @@ protected:
         m_session = std::make_unique<Session>(m_lib, m_host, m_modo);
         m_janela = std::make_unique<TformPrincipal>(*m_session);
         m_janela->show();
+        // On a real printer thread the start-up jobs end before the test touches the doubles.
+        if (m_modo == PrinterThread::Mode::Threaded)
+            concluir();
+    }
+
+    // Turns the event loop until every posted job has shown its outcome (at most 20 s).
+    bool concluir()
+    {
+        QDeadlineTimer prazo(20000);
+        while (!m_session->printer().isIdle() && !prazo.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return m_session->printer().isIdle();
     }
 
     void fechar()

@@ -46,15 +46,6 @@ protected:
         JanelaDeTeste::TearDown();
     }
 
-    // Turns the event loop until every posted job has shown its outcome (at most 20 s).
-    bool concluir()
-    {
-        QDeadlineTimer prazo(20000);
-        while (!m_session->printer().isIdle() && !prazo.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return m_session->printer().isIdle();
-    }
-
     // How long an event posted now waits before the window's thread handles it.
     qint64 atrasoDeUmEvento()
     {
