@@ -684,3 +684,10 @@ void TfrmConfiguracao::traduzir()
 {
     // The captions of every page are rewritten here once the caption table is in place.
 }
+
+void TfrmConfiguracao::definirEnderecoEthernet(const QStringList &octetos)
+{
+    QLineEdit *const campos[4] = {EdtIPConf1, EdtIPConf2, EdtIPConf3, EdtIPConf4};
+    for (int i = 0; i < 4; ++i)
+        campos[i]->setText(i < octetos.size() ? octetos[i] : QString());
+}
