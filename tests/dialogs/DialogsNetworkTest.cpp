@@ -203,7 +203,7 @@ TEST_F(DialogsOverNetwork, WiredFindsBothFamiliesSavesOneBoardAndHandsItsAddress
     dialog.rbKelvan->click();
     progress.until = [&] { return dialog.gridIPs->rowCount() >= 1; };
     dialog.btnProcurar->click();
-    ASSERT_EQ(dialog.gridIPs->rowCount(), 1);
+    ASSERT_EQ(dialog.gridIPs->rowCount(), 1) << host.boxTexts().join(" | ").toStdString();
     EXPECT_EQ(Cell(dialog.gridIPs, 0, 3), "02:3C:D4:00:00:03");
     EXPECT_EQ(dialog.edPorta->text(), "10001");
 
