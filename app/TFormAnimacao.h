@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ProgressWindow.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -13,7 +15,7 @@ class QTimer;
 // tick and the window closes at 100 (50 ticks); callers that drive the bar themselves set
 // the position with ProgressPosicao, and the window closes when it reaches 100. Callers may
 // change the timer's interval (TimerProgress) before showing it and put it back afterwards.
-class TFormAnimacao : public QWidget
+class TFormAnimacao : public QWidget, public ProgressWindow
 {
     Q_OBJECT
 public:
@@ -29,10 +31,10 @@ public:
 
     void ProgressPosicao(int posicao);
     // Shows the window and returns when it has closed (the main window stays disabled).
-    void mostrarModal();
+    void mostrarModal() override;
 
-    int intervalo() const;
-    void definirIntervalo(int ms);
+    int intervalo() const override;
+    void definirIntervalo(int ms) override;
 
 signals:
     // The window has closed (the main window is enabled again).

@@ -1,6 +1,13 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
+
+#include <functional>
+
+class BoardLink;
+class ProgressWindow;
+class Session;
 
 class QCheckBox;
 class QGroupBox;
@@ -63,20 +70,40 @@ public:
     QPushButton *btnOk;
     QPushButton *btnCancel;
 
+    // The session (its host shows the boxes) and the progress window that times the
+    // collection windows.
+    void ligar(Session *session, ProgressWindow *progress);
+    // Where OK hands the four IP edit texts (four empty texts when the grid has no row).
+    void definirDestinoEndereco(std::function<void(const QStringList &)> destino);
+    // The sockets, adapters, progress and host of searches and saves (replaceable in tests).
+    BoardLink &link() { return *m_link; }
+
 public slots:
-    void FormCreate();             // behaviour comes with the wired dialog behaviour
-    void FormShow();               // behaviour comes with the wired dialog behaviour
-    void btnProcurarClick();       // behaviour comes with the wired dialog behaviour
-    void gridIPsSelectCell(int row); // behaviour comes with the wired dialog behaviour
-    void IpChange();               // behaviour comes with the wired dialog behaviour
-    void cbDHCPClick();            // behaviour comes with the wired dialog behaviour
-    void rbBrisolClick();          // behaviour comes with the wired dialog behaviour
-    void rbKelvanClick();          // behaviour comes with the wired dialog behaviour
-    void btnAtualizarRedeClick();  // behaviour comes with the wired dialog behaviour
-    void btnOkClick();             // behaviour comes with the wired dialog behaviour
-    void btnCancelClick();         // behaviour comes with the wired dialog behaviour
-    void gridIPsKeyDown(int key);  // behaviour comes with the wired dialog behaviour
+    void FormCreate();
+    void FormShow();
+    void btnProcurarClick();
+    // Each datagram received during a search or a save.
+    void UDPServerUDPRead(const QByteArray &datagram, const QString &peerAddress, int binding);
+    void ReadBrisol(const QByteArray &datagram, const QString &peerAddress);
+    void ReadKelvan(const QByteArray &datagram, const QString &peerAddress);
+    void gridIPsSelectCell(int row);
+    void IpChange();
+    void cbDHCPClick();
+    void rbBrisolClick();
+    void rbKelvanClick();
+    void btnAtualizarRedeClick();
+    void btnOkClick();
+    void btnCancelClick();
+    void gridIPsKeyDown(int key);
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void loadRow(int row);
+    void setEditsEnabled(bool enabled);
+
+    BoardLink *m_link;
+    std::function<void(const QStringList &)> m_destinoEndereco;
 };

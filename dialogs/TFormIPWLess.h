@@ -1,6 +1,13 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
+
+#include <functional>
+
+class BoardLink;
+class ProgressWindow;
+class Session;
 
 class QCheckBox;
 class QComboBox;
@@ -79,18 +86,40 @@ public:
     QPushButton *btnOk;
     QPushButton *btnCancel;
 
+    // The session (its host shows the boxes; the USB set-up runs on its printer thread) and
+    // the progress window that times the collection windows.
+    void ligar(Session *session, ProgressWindow *progress);
+    // Where OK hands the four IP edit texts (four empty texts when the grid has no row).
+    void definirDestinoEndereco(std::function<void(const QStringList &)> destino);
+    // Called after the USB set-up has closed the printer port (the window shows the printer
+    // disconnected).
+    void definirAoFecharPorta(std::function<void()> aoFechar);
+    BoardLink &link() { return *m_link; }
+
 public slots:
-    void FormShow();                 // behaviour comes with the wireless dialog behaviour
-    void btnProcurarClick();         // behaviour comes with the wireless dialog behaviour
-    void gridIPsSelectCell(int row); // behaviour comes with the wireless dialog behaviour
-    void IpChange();                 // behaviour comes with the wireless dialog behaviour
-    void cbAccessModeChange();       // behaviour comes with the wireless dialog behaviour
-    void btnAtualizarRedeClick();    // behaviour comes with the wireless dialog behaviour
-    void rbUpdateUsbClick();         // behaviour comes with the wireless dialog behaviour
-    void btnOkClick();               // behaviour comes with the wireless dialog behaviour
-    void btnCancelClick();           // behaviour comes with the wireless dialog behaviour
-    void gridIPsKeyDown(int key);    // behaviour comes with the wireless dialog behaviour
+    void FormShow();
+    void btnProcurarClick();
+    void UDPServerUDPRead(const QByteArray &datagram, const QString &peerAddress, int binding);
+    void ReadKelvan(const QByteArray &datagram, const QString &peerAddress);
+    void gridIPsSelectCell(int row);
+    void IpChange();
+    void cbAccessModeChange();
+    void btnAtualizarRedeClick();
+    void rbUpdateUsbClick();
+    void btnOkClick();
+    void btnCancelClick();
+    void gridIPsKeyDown(int key);
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void loadRow(int row);
+    void setEditsEnabled(bool enabled);
+
+    BoardLink *m_link;
+    Session *m_session = nullptr;
+    std::function<void(const QStringList &)> m_destinoEndereco;
+    std::function<void()> m_aoFecharPorta;
 };

@@ -1,7 +1,10 @@
 #include "BoardServer.h"
 
+#include "BroadcastReceiver.h"
+
 #include <QHostAddress>
 #include <QNetworkDatagram>
+#include <QStringList>
 #include <QUdpSocket>
 
 #include <sys/socket.h>
@@ -61,9 +64,29 @@ bool BoardServer::activate(QString *errorText)
         connect(socket, &QUdpSocket::readyRead, this, [this, i] { readPending(i); });
         m_sockets.push_back(socket);
     }
+    openBroadcastReceivers();
     m_active = true;
     m_current = 0;
     return true;
+}
+
+void BoardServer::openBroadcastReceivers()
+{
+    QStringList adapters;
+    for (int i = 0; i < m_bindings.size(); ++i) {
+        const QString adapter = AdapterHoldingAddress(m_bindings.at(i).address);
+        if (adapter.isEmpty() || adapters.contains(adapter))
+            continue;
+        adapters.append(adapter);
+        QUdpSocket *socket = OpenBroadcastReceiver(m_bindings.at(i).address, m_bindings.at(i).port, this);
+        if (!socket)
+            continue;
+        connect(socket, &QUdpSocket::readyRead, this, [this, socket, i] {
+            if (isBindingOpen(i))
+                readFrom(socket, i);
+        });
+        m_broadcastReceivers.emplace_back(socket, i);
+    }
 }
 
 void BoardServer::deactivate()
@@ -81,6 +104,12 @@ void BoardServer::closeSockets()
         socket->deleteLater();
     }
     m_sockets.clear();
+    for (auto &[socket, binding] : m_broadcastReceivers) {
+        socket->disconnect(this);
+        socket->close();
+        socket->deleteLater();
+    }
+    m_broadcastReceivers.clear();
     m_active = false;
 }
 
@@ -103,9 +132,13 @@ void BoardServer::readPending(int binding)
 {
     if (!isBindingOpen(binding))
         return;
+    readFrom(m_sockets[binding], binding);
+}
+
+void BoardServer::readFrom(QUdpSocket *socket, int binding)
+{
     // Everything waiting is read before anything is delivered, so no receiver runs while the
     // socket is being read.
-    QUdpSocket *socket = m_sockets[binding];
     std::vector<Pending> arrived;
     while (socket->hasPendingDatagrams()) {
         const QNetworkDatagram d = socket->receiveDatagram(BoardProtocol::MaxDatagramSize);

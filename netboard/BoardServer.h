@@ -18,7 +18,8 @@ class QUdpSocket;
 // Requests go to 255.255.255.255 port 1460 from the current binding: the first binding right
 // after activation, afterwards the binding the last datagram arrived on. Every datagram
 // received (up to 8192 bytes; the rest of a longer one is dropped) is delivered with the
-// sender's IPv4 address through datagramReceived, on the thread that owns the server, one at a
+// sender's IPv4 address through datagramReceived (replies sent to 255.255.255.255 included,
+// see broadcastReceiverCount), on the thread that owns the server, one at a
 // time: a datagram that arrives while a receiver of the signal is still busy (for instance in a
 // nested event loop) is delivered after it returns.
 //
@@ -66,6 +67,9 @@ public:
 
     int currentBinding() const { return m_current; }
     bool isBindingOpen(int binding) const;
+    // How many adapters also listen for replies sent to 255.255.255.255 (one receiver per
+    // adapter, delivering on the adapter's first binding); 0 where the system does not allow it.
+    int broadcastReceiverCount() const { return int(m_broadcastReceivers.size()); }
 
 signals:
     void datagramReceived(const QByteArray &datagram, const QString &peerAddress, int binding);
@@ -84,11 +88,14 @@ private:
     };
 
     void readPending(int binding);
+    void readFrom(QUdpSocket *socket, int binding);
+    void openBroadcastReceivers();
     void closeSockets();
 
     quint16 m_defaultPort = BoardProtocol::LocalPort;
     QList<Binding> m_bindings;
     std::vector<QUdpSocket *> m_sockets; // children of the server
+    std::vector<std::pair<QUdpSocket *, int>> m_broadcastReceivers; // socket, binding
     bool m_active = false;
     int m_current = 0;
     std::deque<Pending> m_queue;

@@ -824,3 +824,10 @@ void TfrmConfiguracao::restaurarPorta(const QString &inicial)
     if (!portaValida(cmbPorta->currentText()))
         cmbPorta->setEditText(inicial);
 }
+
+void TfrmConfiguracao::definirEnderecoEthernet(const QStringList &octetos)
+{
+    QLineEdit *const campos[4] = {EdtIPConf1, EdtIPConf2, EdtIPConf3, EdtIPConf4};
+    for (int i = 0; i < 4; ++i)
+        campos[i]->setText(i < octetos.size() ? octetos[i] : QString());
+}

@@ -205,6 +205,10 @@ public slots:
     // Rewrites the captions of every page in the active language.
     void traduzir();
 
+    // The Ethernet address edits EdtIPConf1..4 take the four texts given (a network dialog's
+    // OK hands its board address here).
+    void definirEnderecoEthernet(const QStringList &octetos);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -6,6 +6,7 @@
 #ifdef VARNHOLT_DIALOGOS_REDE
 #include "dialogs/TFormIP.h"
 #include "dialogs/TFormIPWLess.h"
+#include "pages/TfrmConfiguracao.h"
 #endif
 
 #include <QApplication>
@@ -29,6 +30,15 @@ int main(int argc, char *argv[])
     TFormIP FormIP(&formPrincipal);
     TFormIPWLess FormIPWLess(&formPrincipal);
     formPrincipal.ligarDialogos(&FormIP, &FormIPWLess);
+    FormIP.ligar(&session, &FormAnimacao);
+    FormIPWLess.ligar(&session, &FormAnimacao);
+    const auto entregarEndereco = [&formPrincipal](const QStringList &octetos) {
+        formPrincipal.frmConfiguracao1->definirEnderecoEthernet(octetos);
+    };
+    FormIP.definirDestinoEndereco(entregarEndereco);
+    FormIPWLess.definirDestinoEndereco(entregarEndereco);
+    // The wireless set-up closes the printer port: the window shows it disconnected.
+    FormIPWLess.definirAoFecharPorta([&formPrincipal] { formPrincipal.estadoDesconectado(); });
 #endif
 
     formPrincipal.show();

@@ -162,21 +162,29 @@ void BoardSimulator::answer(int socketFd, const QByteArray &datagram, const void
     {
         QByteArray datagram;
         QString source;
+        bool broadcast = false;
     };
     std::vector<Reply> replies;
     {
         std::lock_guard lock(m_mutex);
         for (SimulatedBoard &board : m_boards) {
             for (const QByteArray &reply : board.answer(datagram))
-                replies.push_back(Reply{reply, board.sourceAddress});
+                replies.push_back(Reply{reply, board.sourceAddress, board.answerByBroadcast});
         }
     }
 
     for (const Reply &reply : replies) {
         iovec part{const_cast<char *>(reply.datagram.constData()), std::size_t(reply.datagram.size())};
         msghdr message{};
-        message.msg_name = const_cast<void *>(peer);
-        message.msg_namelen = peerLength;
+        sockaddr_in everyone = *static_cast<const sockaddr_in *>(peer);
+        everyone.sin_addr.s_addr = htonl(INADDR_BROADCAST);
+        if (reply.broadcast) {
+            message.msg_name = &everyone;
+            message.msg_namelen = sizeof everyone;
+        } else {
+            message.msg_name = const_cast<void *>(peer);
+            message.msg_namelen = peerLength;
+        }
         message.msg_iov = &part;
         message.msg_iovlen = 1;
         alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};

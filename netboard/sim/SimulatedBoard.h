@@ -54,6 +54,9 @@ public:
 
     // The address the board's replies come from; empty lets the system choose.
     QString sourceAddress;
+    // Replies go to 255.255.255.255 (at the asker's port) instead of to the asker's address,
+    // as a board configured outside the asker's subnet answers.
+    bool answerByBroadcast = false;
 
     // The replies to one datagram, in sending order (none for a datagram not meant for it).
     QList<QByteArray> answer(QByteArrayView request);
