@@ -320,9 +320,10 @@ const Expect expectations[] = {
      .visible = false},
     {.page = "TFormIP", .name = "gridIPs", .cls = "QTableWidget", .items = wiredColumns},
     {.page = "TFormIP", .name = "RadioGroup1", .cls = "QGroupBox", .text = "Printer Model"},
-    {.page = "TFormIP", .name = "rbBrisol", .cls = "QRadioButton", .text = "RX-7100 TH",
+    // The family buttons as the dialog's creation relabels them for the product.
+    {.page = "TFormIP", .name = "rbBrisol", .cls = "QRadioButton", .text = "RX5500",
      .props = {{"checked", on}}},
-    {.page = "TFormIP", .name = "rbKelvan", .cls = "QRadioButton", .text = "RX-7300 TH",
+    {.page = "TFormIP", .name = "rbKelvan", .cls = "QRadioButton", .text = "RX7300",
      .props = {{"checked", off}}},
     {.page = "TFormIP", .name = "Panel1", .cls = "QLabel", .text = "Printer info"},
     {.page = "TFormIP", .name = "edIp1", .cls = "QLineEdit", .text = "0", .enabled = false,
@@ -331,7 +332,7 @@ const Expect expectations[] = {
      .props = {{"maxLength", 3}}},
     {.page = "TFormIP", .name = "edMask4", .cls = "QLineEdit", .text = "0", .enabled = false},
     {.page = "TFormIP", .name = "edPorta", .cls = "QLineEdit", .text = "9100",
-     .enabled = false, .props = {{"maxLength", 4}}},
+     .enabled = false, .props = {{"maxLength", 5}}}, // ports up to 65535
     {.page = "TFormIP", .name = "cbDHCP", .cls = "QCheckBox", .text = "DHCP", .enabled = false},
     {.page = "TFormIP", .name = "LABEL_GW", .cls = "QLabel", .text = "Gateway:"},
     {.page = "TFormIP", .name = "lbPorta", .cls = "QLabel", .text = "Porta:"},
@@ -355,12 +356,13 @@ const Expect expectations[] = {
      .items = {"Access Point", "Ad-hoc"}, .props = {{"currentIndex", 0}}},
     {.page = "TFormIPWLess", .name = "EditSSID", .cls = "QLineEdit", .text = "",
      .props = {{"maxLength", 32}}},
-    {.page = "TFormIPWLess", .name = "cbChannel", .cls = "QComboBox", .items = channels,
+    // Off while the access mode is "Access Point".
+    {.page = "TFormIPWLess", .name = "cbChannel", .cls = "QComboBox", .items = channels, .enabled = false,
      .props = {{"currentIndex", 0}}},
     {.page = "TFormIPWLess", .name = "cbSecurity", .cls = "QComboBox",
      .items = {"None", "WEP64", "WEP128", "WPA", "WPA2"}, .props = {{"currentIndex", 0}}},
     {.page = "TFormIPWLess", .name = "edPass", .cls = "QLineEdit", .text = "",
-     .props = {{"maxLength", 63}}},
+     .props = {{"maxLength", 64}}}, // a 64-digit hex key fits
     {.page = "TFormIPWLess", .name = "lbPass", .cls = "QLabel", .text = "Pass phrase:"},
     {.page = "TFormIPWLess", .name = "rbUpdateUsb", .cls = "QPushButton",
      .text = "Atualizar pela USB"},
