@@ -19,6 +19,7 @@ installed_libdir() {
 # into $2; sets PRINTER_PID and PRINTER_PORT.
 start_printer() {
   local log=$WORK/printer-$$.log
+  : >"$log"
   LD_LIBRARY_PATH=$(installed_libdir "$1") QT_QPA_PLATFORM=offscreen \
     "$1/usr/bin/varnholt-virtual-printer" --tcp 127.0.0.1:0 --capture "$2" </dev/null >"$log" 2>&1 &
   PRINTER_PID=$!
