@@ -72,6 +72,6 @@ for page in varnholt-reza varnholt-virtual-printer; do
     man --warnings -E UTF-8 -l -Tutf8 -Z - 2>&1 >/dev/null || true)
   [ -z "$warnings" ] || fail "man page $page: $warnings"
 done
-# Every installed file is readable by everyone, and only programs and libraries are executable.
+# Every installed file is readable by everyone.
 if find "$ROOT" -type f ! -perm -0444 | grep -q .; then fail "files not readable by all"; fi
 echo "installed tree complete under $ROOT/usr"
