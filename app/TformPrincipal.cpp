@@ -1,5 +1,6 @@
 #include "app/TformPrincipal.h"
 
+#include "core/DataFiles.h"
 #include "core/Host.h"
 #include "LanguageTable.h"
 #include "commands/CommandSend.h"
@@ -370,8 +371,8 @@ void TformPrincipal::FormCreate()
 
 void TformPrincipal::aplicarMarca()
 {
-    static const QString kCabecalho = QStringLiteral("varnholtrx5500.jpg");
-    static const QString kIcone = QStringLiteral("varnholt.ico");
+    const QString kCabecalho = DataFiles::find(QStringLiteral("varnholtrx5500.jpg"));
+    const QString kIcone = DataFiles::find(QStringLiteral("varnholt.ico"));
 
     // A branding file that cannot be read is reported like any unhandled file error, and
     // the branding steps after it are not made.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Draws the header picture (varnholtrx5500.jpg, 738 x 175) and the window icon
-# (varnholt.ico) with ImageMagick. Run it again after changing the drawing; the
-# generated files are kept in the repository.
+# Draws the header picture (varnholtrx5500.jpg, 738 x 175), the window icon
+# (varnholt.ico) and the menu icons (icons/varnholt-reza-SIZE.png and the scalable
+# icons/varnholt-reza.svg, for the hicolor theme) with ImageMagick. Run it again after
+# changing the drawing; the generated files are kept in the repository.
 set -euo pipefail
 cd "$(dirname "$0")"
 FONT_BOLD=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
@@ -49,3 +50,22 @@ convert -size 256x256 xc:none \
   -fill "$NAVY" -font "$FONT_BOLD" -pointsize 96 -gravity center -annotate +0+8 'V' \
   "$tmp/icon-256.png"
 convert "$tmp/icon-256.png" -define icon:auto-resize=256,64,48,32,16 varnholt.ico
+
+# Menu icons: the same drawing at the hicolor theme's sizes, and as SVG with the same
+# geometry (the V drawn as a shape, so no font is needed).
+mkdir -p icons
+for size in 16 24 32 48 64 128 256; do
+  convert "$tmp/icon-256.png" -resize "${size}x${size}" -strip "PNG32:icons/varnholt-reza-$size.png"
+done
+cat >icons/varnholt-reza.svg <<SVG
+<?xml version="1.0" encoding="UTF-8"?>
+<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">
+  <defs>
+    <clipPath id="body"><rect x="8" y="8" width="240" height="240" rx="44" ry="44"/></clipPath>
+  </defs>
+  <rect x="8" y="8" width="240" height="240" rx="44" ry="44" fill="$NAVY"/>
+  <rect x="8" y="128" width="240" height="120" fill="$BLUE" clip-path="url(#body)"/>
+  <polygon fill="#FFFFFF" points="78,40 178,40 178,200 166,188 154,200 142,188 128,200 114,188 102,200 90,188 78,200"/>
+  <polygon fill="$NAVY" points="92,97 112,97 128,146 144,97 164,97 140,165 116,165"/>
+</svg>
+SVG

@@ -15,7 +15,7 @@ void LanguageTable::load(const QString &fileName)
 {
     m_created = true;
     m_lines.clear();
-    QFile file(fileName);
+    QFile file(m_locator ? m_locator(fileName) : fileName);
     if (!file.open(QIODevice::ReadOnly))
         return;
     const QByteArray all = file.readAll();

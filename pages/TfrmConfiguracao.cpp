@@ -3,6 +3,7 @@
 #include "commands/CommandSend.h"
 #include "commands/CommandSet.h"
 #include "commands/Failure.h"
+#include "core/DataFiles.h"
 #include "core/Host.h"
 #include "commands/PrintSettings.h"
 #include "Idiomas.h"
@@ -658,7 +659,7 @@ void TfrmConfiguracao::preencherListaIdiomas()
 {
     if (cbLanguage->count() > 0)
         return;
-    const QList<Idioma> idiomas = descobrirIdiomas(QDir::current());
+    const QList<Idioma> idiomas = descobrirIdiomas(DataFiles::languageFolder());
     for (const Idioma &i : idiomas) {
         cbLanguage->addItem(i.nome);
         cbLanguageFiles->addItem(i.arquivo);

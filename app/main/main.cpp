@@ -1,5 +1,7 @@
 #include "app/LibraryPrinter.h"
 #include "app/QtHost.h"
+#include "core/DataFiles.h"
+#include "LanguageTable.h"
 #include "core/Session.h"
 #include "app/TFormAnimacao.h"
 #include "app/TformPrincipal.h"
@@ -19,6 +21,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(TformPrincipal::versaoPrograma());
     // One look on every desktop; the fixed layouts are measured with it.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // Language files are read from the working directory, else where the program is installed.
+    LanguageTable::instance().setLocator(&DataFiles::languageFile);
 
     QtHost host;
     LibraryPrinter library;
