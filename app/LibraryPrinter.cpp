@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <vector>
 
 namespace {
 
@@ -101,6 +102,64 @@ int LibraryPrinter::LerLogInformacao(QByteArray &buffer)
 int LibraryPrinter::AcionaGuilhotina(int mode) { checkThread(); return ::AcionaGuilhotina(mode); }
 int LibraryPrinter::OpenDrawer(int nativeMode, int drawer) { checkThread(); return ::OpenDrawer(nativeMode, drawer); }
 int LibraryPrinter::PrintFile(const QByteArray &path) { checkThread(); return ::PrintFile(texto(path).constData()); }
+
+// ----- barcodes -----
+
+int LibraryPrinter::ConfiguraCodigoBarras(int height, int width, int textPosition, int font, int alignment)
+{ checkThread(); return ::ConfiguraCodigoBarras(height, width, textPosition, font, alignment); }
+int LibraryPrinter::ImprimeCodigoBarrasCODABAR(const QByteArray &data) { checkThread(); return ::ImprimeCodigoBarrasCODABAR(texto(data).constData()); }
+int LibraryPrinter::ImprimeCodigoBarrasCODE128(const QByteArray &data) { checkThread(); return ::ImprimeCodigoBarrasCODE128(texto(data).constData()); }
+int LibraryPrinter::ImprimeCodigoBarrasCODE39(const QByteArray &data) { checkThread(); return ::ImprimeCodigoBarrasCODE39(texto(data).constData()); }
+int LibraryPrinter::ImprimeCodigoBarrasCODE93(const QByteArray &data) { checkThread(); return ::ImprimeCodigoBarrasCODE93(texto(data).constData()); }
+int LibraryPrinter::ImprimeCodigoBarrasEAN13(const QByteArray &data) { checkThread(); return ::ImprimeCodigoBarrasEAN13(texto(data).constData()); }
+int LibraryPrinter::ImprimeCodigoBarrasEAN8(const QByteArray &data) { checkThread(); return ::ImprimeCodigoBarrasEAN8(texto(data).constData()); }
+int LibraryPrinter::ImprimeCodigoBarrasISBN(const QByteArray &data) { checkThread(); return ::ImprimeCodigoBarrasISBN(texto(data).constData()); }
+int LibraryPrinter::ImprimeCodigoBarrasITF(const QByteArray &data) { checkThread(); return ::ImprimeCodigoBarrasITF(texto(data).constData()); }
+int LibraryPrinter::ImprimeCodigoBarrasMSI(const QByteArray &data) { checkThread(); return ::ImprimeCodigoBarrasMSI(texto(data).constData()); }
+int LibraryPrinter::ImprimeCodigoBarrasPLESSEY(const QByteArray &data) { checkThread(); return ::ImprimeCodigoBarrasPLESSEY(texto(data).constData()); }
+int LibraryPrinter::ImprimeCodigoBarrasUPCA(const QByteArray &data) { checkThread(); return ::ImprimeCodigoBarrasUPCA(texto(data).constData()); }
+int LibraryPrinter::ImprimeCodigoBarrasUPCE(const QByteArray &data) { checkThread(); return ::ImprimeCodigoBarrasUPCE(texto(data).constData()); }
+int LibraryPrinter::ImprimeCodigoBarrasPDF417(int columns, int rowHeight, int moduleWidth, int errorLevel,
+                                              const QByteArray &data)
+{ checkThread(); return ::ImprimeCodigoBarrasPDF417(columns, rowHeight, moduleWidth, errorLevel, texto(data).constData()); }
+
+// ----- bitmaps and logos -----
+
+int LibraryPrinter::SelectDithering(int method) { checkThread(); return ::SelectDithering(method); }
+int LibraryPrinter::ImprimeBitmap(const QByteArray &path, int landscape)
+{ checkThread(); return ::ImprimeBitmap(texto(path).constData(), landscape); }
+int LibraryPrinter::ImprimeBmpEspecial(const QByteArray &path, int widthPercent, int heightPercent, int rotation)
+{ checkThread(); return ::ImprimeBmpEspecial(texto(path).constData(), widthPercent, heightPercent, rotation); }
+int LibraryPrinter::VerifyFileExist(const QByteArray &path) { checkThread(); return ::VerifyFileExist(texto(path).constData()); }
+
+int LibraryPrinter::DefineNVBitmap(const QList<QByteArray> &paths, int reserved)
+{ checkThread();
+    QList<QByteArray> terminated;
+    std::vector<const char *> pointers;
+    terminated.reserve(paths.size());
+    for (const QByteArray &p : paths)
+        terminated << texto(p);
+    for (const QByteArray &p : terminated)
+        pointers.push_back(p.constData());
+    return ::DefineNVBitmap(int(pointers.size()), pointers.data(), reserved);
+}
+
+int LibraryPrinter::PrintNVBitmap(int n, int mode) { checkThread(); return ::PrintNVBitmap(n, mode); }
+int LibraryPrinter::ClearNVBitmaps() { checkThread(); return ::ClearNVBitmaps(); }
+int LibraryPrinter::DefineDLBitmap(const QByteArray &path) { checkThread(); return ::DefineDLBitmap(texto(path).constData()); }
+int LibraryPrinter::PrintDLBitmap(int mode) { checkThread(); return ::PrintDLBitmap(mode); }
+
+// ----- firmware -----
+
+int LibraryPrinter::AtualizaFirmware2(const QByteArray &imagePath, int *progress)
+{ checkThread(); return ::AtualizaFirmware2(texto(imagePath).constData(), progress); }
+int LibraryPrinter::QuorvaneInitFilesTransmit(int totalBytes) { checkThread(); return ::QuorvaneInitFilesTransmit(totalBytes); }
+int LibraryPrinter::QuorvaneSendFile(const QByteArray &localPath, const QByteArray &targetName, int reserved,
+                                     int *progress)
+{ checkThread(); return ::QuorvaneSendFile(texto(localPath).constData(), texto(targetName).constData(), reserved, progress); }
+int LibraryPrinter::QuorvaneMountBootFile(const QByteArray &targetName)
+{ checkThread(); return ::QuorvaneMountBootFile(texto(targetName).constData()); }
+int LibraryPrinter::QuorvaneEOT() { checkThread(); return ::QuorvaneEOT(); }
 
 QString LibraryPrinter::lastError() const
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 
 // The utility's only door to the printer. Method names are the operations of the
 // printer communication library (libvarnholtprinters). Texts cross this boundary as the
@@ -51,6 +52,47 @@ public:
     virtual int AcionaGuilhotina(int mode) = 0;
     virtual int OpenDrawer(int nativeMode, int drawer) = 0;
     virtual int PrintFile(const QByteArray &path) = 0;
+
+    // Barcodes: 1 printed, 0 communication failure, -1 not printed, -2 invalid (nothing sent).
+    // Data are single-byte (Latin-1) texts.
+    virtual int ConfiguraCodigoBarras(int height, int width, int textPosition, int font, int alignment) = 0;
+    virtual int ImprimeCodigoBarrasCODABAR(const QByteArray &data) = 0;
+    virtual int ImprimeCodigoBarrasCODE128(const QByteArray &data) = 0;
+    virtual int ImprimeCodigoBarrasCODE39(const QByteArray &data) = 0;
+    virtual int ImprimeCodigoBarrasCODE93(const QByteArray &data) = 0;
+    virtual int ImprimeCodigoBarrasEAN13(const QByteArray &data) = 0;
+    virtual int ImprimeCodigoBarrasEAN8(const QByteArray &data) = 0;
+    virtual int ImprimeCodigoBarrasISBN(const QByteArray &data) = 0;
+    virtual int ImprimeCodigoBarrasITF(const QByteArray &data) = 0;
+    virtual int ImprimeCodigoBarrasMSI(const QByteArray &data) = 0;
+    virtual int ImprimeCodigoBarrasPLESSEY(const QByteArray &data) = 0;
+    virtual int ImprimeCodigoBarrasUPCA(const QByteArray &data) = 0;
+    virtual int ImprimeCodigoBarrasUPCE(const QByteArray &data) = 0;
+    virtual int ImprimeCodigoBarrasPDF417(int columns, int rowHeight, int moduleWidth, int errorLevel,
+                                          const QByteArray &data) = 0;
+
+    // Bitmaps and logos: 1 done, 0 communication failure, -1 refused or not stored, -2 file
+    // not found, invalid or too large, -3 cannot be read or decoded. Paths are file system
+    // bytes (QFile::encodeName).
+    virtual int SelectDithering(int method) = 0;
+    virtual int ImprimeBitmap(const QByteArray &path, int landscape) = 0;
+    virtual int ImprimeBmpEspecial(const QByteArray &path, int widthPercent, int heightPercent, int rotation) = 0;
+    virtual int VerifyFileExist(const QByteArray &path) = 0;
+    virtual int DefineNVBitmap(const QList<QByteArray> &paths, int reserved) = 0;
+    virtual int PrintNVBitmap(int n, int mode) = 0;
+    virtual int ClearNVBitmaps() = 0;
+    virtual int DefineDLBitmap(const QByteArray &path) = 0;
+    virtual int PrintDLBitmap(int mode) = 0;
+
+    // Firmware: 1 done, 0 communication failure, -1 refused (or an earlier step failed), -2 not
+    // found or invalid, -3 cannot be read. `progress` (may be null) receives 0..100, written
+    // with atomic stores on the printer thread; read it with std::atomic_ref<int>.
+    virtual int AtualizaFirmware2(const QByteArray &imagePath, int *progress) = 0;
+    virtual int QuorvaneInitFilesTransmit(int totalBytes) = 0;
+    virtual int QuorvaneSendFile(const QByteArray &localPath, const QByteArray &targetName, int reserved,
+                                 int *progress) = 0;
+    virtual int QuorvaneMountBootFile(const QByteArray &targetName) = 0;
+    virtual int QuorvaneEOT() = 0;
 
     // The library's own text for the last failure (permission denied, no such device...).
     virtual QString lastError() const = 0;

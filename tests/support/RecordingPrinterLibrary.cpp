@@ -158,3 +158,81 @@ int RecordingPrinterLibrary::LerLogInformacao(QByteArray &buffer)
 int RecordingPrinterLibrary::AcionaGuilhotina(int mode) { return record("AcionaGuilhotina", {mode}); }
 int RecordingPrinterLibrary::OpenDrawer(int nativeMode, int drawer) { return record("OpenDrawer", {nativeMode, drawer}); }
 int RecordingPrinterLibrary::PrintFile(const QByteArray &path) { return record("PrintFile", {QString::fromLatin1(path)}, path); }
+
+int RecordingPrinterLibrary::ConfiguraCodigoBarras(int height, int width, int textPosition, int font, int alignment)
+{
+    return record("ConfiguraCodigoBarras", {height, width, textPosition, font, alignment});
+}
+int RecordingPrinterLibrary::ImprimeCodigoBarrasCODABAR(const QByteArray &data) { return record("ImprimeCodigoBarrasCODABAR", {QString::fromLatin1(data)}, data); }
+int RecordingPrinterLibrary::ImprimeCodigoBarrasCODE128(const QByteArray &data) { return record("ImprimeCodigoBarrasCODE128", {QString::fromLatin1(data)}, data); }
+int RecordingPrinterLibrary::ImprimeCodigoBarrasCODE39(const QByteArray &data) { return record("ImprimeCodigoBarrasCODE39", {QString::fromLatin1(data)}, data); }
+int RecordingPrinterLibrary::ImprimeCodigoBarrasCODE93(const QByteArray &data) { return record("ImprimeCodigoBarrasCODE93", {QString::fromLatin1(data)}, data); }
+int RecordingPrinterLibrary::ImprimeCodigoBarrasEAN13(const QByteArray &data) { return record("ImprimeCodigoBarrasEAN13", {QString::fromLatin1(data)}, data); }
+int RecordingPrinterLibrary::ImprimeCodigoBarrasEAN8(const QByteArray &data) { return record("ImprimeCodigoBarrasEAN8", {QString::fromLatin1(data)}, data); }
+int RecordingPrinterLibrary::ImprimeCodigoBarrasISBN(const QByteArray &data) { return record("ImprimeCodigoBarrasISBN", {QString::fromLatin1(data)}, data); }
+int RecordingPrinterLibrary::ImprimeCodigoBarrasITF(const QByteArray &data) { return record("ImprimeCodigoBarrasITF", {QString::fromLatin1(data)}, data); }
+int RecordingPrinterLibrary::ImprimeCodigoBarrasMSI(const QByteArray &data) { return record("ImprimeCodigoBarrasMSI", {QString::fromLatin1(data)}, data); }
+int RecordingPrinterLibrary::ImprimeCodigoBarrasPLESSEY(const QByteArray &data) { return record("ImprimeCodigoBarrasPLESSEY", {QString::fromLatin1(data)}, data); }
+int RecordingPrinterLibrary::ImprimeCodigoBarrasUPCA(const QByteArray &data) { return record("ImprimeCodigoBarrasUPCA", {QString::fromLatin1(data)}, data); }
+int RecordingPrinterLibrary::ImprimeCodigoBarrasUPCE(const QByteArray &data) { return record("ImprimeCodigoBarrasUPCE", {QString::fromLatin1(data)}, data); }
+int RecordingPrinterLibrary::ImprimeCodigoBarrasPDF417(int columns, int rowHeight, int moduleWidth, int errorLevel,
+                                                       const QByteArray &data)
+{
+    return record("ImprimeCodigoBarrasPDF417", {columns, rowHeight, moduleWidth, errorLevel, QString::fromLatin1(data)}, data);
+}
+
+int RecordingPrinterLibrary::SelectDithering(int method) { return record("SelectDithering", {method}); }
+int RecordingPrinterLibrary::ImprimeBitmap(const QByteArray &path, int landscape)
+{
+    return record("ImprimeBitmap", {QString::fromUtf8(path), landscape}, path);
+}
+int RecordingPrinterLibrary::ImprimeBmpEspecial(const QByteArray &path, int widthPercent, int heightPercent, int rotation)
+{
+    return record("ImprimeBmpEspecial", {QString::fromUtf8(path), widthPercent, heightPercent, rotation}, path);
+}
+int RecordingPrinterLibrary::VerifyFileExist(const QByteArray &path)
+{
+    return record("VerifyFileExist", {QString::fromUtf8(path)}, path);
+}
+int RecordingPrinterLibrary::DefineNVBitmap(const QList<QByteArray> &paths, int reserved)
+{
+    QVariantList args{int(paths.size())};
+    for (const QByteArray &p : paths)
+        args << QString::fromUtf8(p);
+    args << reserved;
+    return record("DefineNVBitmap", args, paths.join('\n'));
+}
+int RecordingPrinterLibrary::PrintNVBitmap(int n, int mode) { return record("PrintNVBitmap", {n, mode}); }
+int RecordingPrinterLibrary::ClearNVBitmaps() { return record("ClearNVBitmaps", {}); }
+int RecordingPrinterLibrary::DefineDLBitmap(const QByteArray &path)
+{
+    return record("DefineDLBitmap", {QString::fromUtf8(path)}, path);
+}
+int RecordingPrinterLibrary::PrintDLBitmap(int mode) { return record("PrintDLBitmap", {mode}); }
+
+// Firmware transfers report 100 % when they succeed.
+int RecordingPrinterLibrary::AtualizaFirmware2(const QByteArray &imagePath, int *progress)
+{
+    const int r = record("AtualizaFirmware2", {QString::fromUtf8(imagePath)}, imagePath);
+    if (progress && r == 1)
+        *progress = 100;
+    return r;
+}
+int RecordingPrinterLibrary::QuorvaneInitFilesTransmit(int totalBytes)
+{
+    return record("QuorvaneInitFilesTransmit", {totalBytes});
+}
+int RecordingPrinterLibrary::QuorvaneSendFile(const QByteArray &localPath, const QByteArray &targetName, int reserved,
+                                              int *progress)
+{
+    const int r = record("QuorvaneSendFile", {QString::fromUtf8(localPath), QString::fromLatin1(targetName), reserved},
+                         targetName);
+    if (progress && r == 1)
+        *progress = 100;
+    return r;
+}
+int RecordingPrinterLibrary::QuorvaneMountBootFile(const QByteArray &targetName)
+{
+    return record("QuorvaneMountBootFile", {QString::fromLatin1(targetName)}, targetName);
+}
+int RecordingPrinterLibrary::QuorvaneEOT() { return record("QuorvaneEOT", {}); }

@@ -72,6 +72,37 @@ public:
     int AcionaGuilhotina(int mode) override;
     int OpenDrawer(int nativeMode, int drawer) override;
     int PrintFile(const QByteArray &path) override;
+
+    int ConfiguraCodigoBarras(int height, int width, int textPosition, int font, int alignment) override;
+    int ImprimeCodigoBarrasCODABAR(const QByteArray &data) override;
+    int ImprimeCodigoBarrasCODE128(const QByteArray &data) override;
+    int ImprimeCodigoBarrasCODE39(const QByteArray &data) override;
+    int ImprimeCodigoBarrasCODE93(const QByteArray &data) override;
+    int ImprimeCodigoBarrasEAN13(const QByteArray &data) override;
+    int ImprimeCodigoBarrasEAN8(const QByteArray &data) override;
+    int ImprimeCodigoBarrasISBN(const QByteArray &data) override;
+    int ImprimeCodigoBarrasITF(const QByteArray &data) override;
+    int ImprimeCodigoBarrasMSI(const QByteArray &data) override;
+    int ImprimeCodigoBarrasPLESSEY(const QByteArray &data) override;
+    int ImprimeCodigoBarrasUPCA(const QByteArray &data) override;
+    int ImprimeCodigoBarrasUPCE(const QByteArray &data) override;
+    int ImprimeCodigoBarrasPDF417(int columns, int rowHeight, int moduleWidth, int errorLevel,
+                                  const QByteArray &data) override;
+    int SelectDithering(int method) override;
+    int ImprimeBitmap(const QByteArray &path, int landscape) override;
+    int ImprimeBmpEspecial(const QByteArray &path, int widthPercent, int heightPercent, int rotation) override;
+    int VerifyFileExist(const QByteArray &path) override;
+    int DefineNVBitmap(const QList<QByteArray> &paths, int reserved) override;
+    int PrintNVBitmap(int n, int mode) override;
+    int ClearNVBitmaps() override;
+    int DefineDLBitmap(const QByteArray &path) override;
+    int PrintDLBitmap(int mode) override;
+    int AtualizaFirmware2(const QByteArray &imagePath, int *progress) override;
+    int QuorvaneInitFilesTransmit(int totalBytes) override;
+    int QuorvaneSendFile(const QByteArray &localPath, const QByteArray &targetName, int reserved,
+                         int *progress) override;
+    int QuorvaneMountBootFile(const QByteArray &targetName) override;
+    int QuorvaneEOT() override;
     QString lastError() const override { return m_lastError; }
 
     QString m_lastError;
