@@ -4,6 +4,7 @@
 #include "commands/CommandSend.h"
 #include "core/Host.h"
 #include "core/Mensagem.h"
+#include "core/PrinterLibrary.h"
 #include "core/PrinterThread.h"
 #include "core/Session.h"
 #include "core/Texto.h"
@@ -39,14 +40,19 @@ void ConnectionController::conectar(const ParametrosConexao &p, bool mostrarErro
             } else {
                 if (portaTentada && mostrarErros) {
                     host.setBusyCursor(false);
+                    // A device the user may not open: the library's own text says what to do.
+                    const QString motivo = lib.lastError();
+                    const QString permissao =
+                        motivo.startsWith(QLatin1String("Permission denied")) ? u'\n' + motivo : QString();
                     if (p.tipo == TipoInterface::Usb)
                         mensagem(host,
                                  translate(QStringLiteral("USB Initialization Port Error.")) + u'\n'
                                      + translate(QStringLiteral("Turn printer ON or reset it. Then try it again"))
-                                     + u'\n',
+                                     + u'\n' + permissao,
                                  Host::Error);
                     else
-                        mensagem(host, translate(QStringLiteral("Initialization port error")), Host::Error);
+                        mensagem(host, translate(QStringLiteral("Initialization port error")) + permissao,
+                                 Host::Error);
                 }
                 sessao.portaAberta = false;
             }

@@ -320,6 +320,24 @@ TEST_F(PrincipalTest, ConnectSequences)
     }
 }
 
+TEST_F(PrincipalTest, APortTheUserMayNotOpenSaysWhatToDo)
+{
+    criar();
+    m_lib.script("IniciaPorta", {0, 0});
+    m_lib.m_lastError = QStringLiteral("Permission denied opening /dev/usb/lp0: add your user to group lp "
+                                       "(or install the udev rule 60-varnholt-printers.rules) and log in again");
+    janela().frmConfiguracao1->btoAplicarUSB->click();
+    EXPECT_EQ(m_host.boxTexts(), QStringList{"USB Initialization Port Error.\nTurn printer ON or reset it. Then try "
+                                             "it again\n\n" + m_lib.m_lastError});
+    // Other failures keep the plain box.
+    criar();
+    m_lib.script("IniciaPorta", {0, 0});
+    m_lib.m_lastError = QStringLiteral("Connection refused");
+    janela().frmConfiguracao1->btoAplicarUSB->click();
+    EXPECT_EQ(m_host.boxTexts(),
+              QStringList{"USB Initialization Port Error.\nTurn printer ON or reset it. Then try it again\n"});
+}
+
 TEST_F(PrincipalTest, VirtualPortNameGoesIntoTheSerialBox)
 {
     criar();
