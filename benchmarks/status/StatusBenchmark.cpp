@@ -7,6 +7,7 @@
 #include "app/LibraryPrinter.h"
 #include "core/Monitor.h"
 #include "app/QtHost.h"
+#include "core/PrinterLibrary.h"
 #include "core/PrinterThread.h"
 #include "core/Session.h"
 #include "Shape.h"
@@ -212,7 +213,13 @@ int main(int argc, char **argv)
             rc = 1;
     }
 
-    library.FechaPorta();
+    {
+        // The port closes on a printer thread, as everywhere in the utility.
+        BenchHost host;
+        Session session(library, host);
+        session.printer().run(nullptr, [](PrinterLibrary &lib, Host &) { lib.FechaPorta(); });
+        waitIdle(session.printer());
+    }
     printer.terminate();
     if (!printer.waitForFinished(5000))
         printer.kill();
