@@ -186,6 +186,7 @@ void TformPrincipal::montarJanela()
     frmConfiguracao1->ligar(&m_session);
     frmImpressao1->ligar(&m_session);
     frmInfo1->ligar(&m_session);
+    frmCodigoBarras1->ligar(&m_session);
     // The Zigbee choice is not offered by this window.
     frmConfiguracao1->rdbZigbee->setEnabled(false);
 
@@ -242,7 +243,8 @@ void TformPrincipal::ligarEncaminhamentos()
     direto(t->btTextFile, t, &TfrmImpressao::btTextFileClick);
     TfrmCodigoBarras *b = frmCodigoBarras1;
     comCursor(b->btoImprimirBarra, b, &TfrmCodigoBarras::btoImprimirBarraClick);
-    connect(b->ComboBox1, &QComboBox::currentIndexChanged, b, &TfrmCodigoBarras::ComboBox1Change);
+    // The sample data follow the operator's choice only, never a change made by code.
+    connect(b->ComboBox1, &QComboBox::activated, b, &TfrmCodigoBarras::ComboBox1Change);
     TfrmBitmapLogo *l = frmBitmap1;
     comCursor(l->btoCortaParcial, l, &TfrmBitmapLogo::btoCortaParcialClick);
     comCursor(l->btoCortaTotal, l, &TfrmBitmapLogo::btoCortaTotalClick);
@@ -287,6 +289,7 @@ void TformPrincipal::ligarEncaminhamentos()
 
     // What the pages ask of the window.
     connect(t, &TfrmImpressao::verificacaoStatusPedida, this, &TformPrincipal::verificarStatus);
+    connect(b, &TfrmCodigoBarras::verificacaoStatusPedida, this, &TformPrincipal::verificarStatus);
     connect(c->rdbParalela, &QRadioButton::toggled, t, &TfrmImpressao::definirInterfaceParalela);
     connect(c, &TfrmConfiguracao::verificacaoStatusPedida, this, &TformPrincipal::verificarStatus);
     connect(c, &TfrmConfiguracao::indicadorPedido, this, &TformPrincipal::mostrarIndicador);

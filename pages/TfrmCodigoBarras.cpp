@@ -1,5 +1,10 @@
 #include "pages/TfrmCodigoBarras.h"
 
+#include "commands/BarcodePrinting.h"
+#include "core/Host.h"
+#include "core/Mensagem.h"
+#include "core/PrinterLibrary.h"
+#include "core/Session.h"
 #include "pages/PageLayout.h"
 
 #include <QComboBox>
@@ -75,14 +80,50 @@ TfrmCodigoBarras::TfrmCodigoBarras(QWidget *parent)
 
     btoImprimirBarra = place<QPushButton>(this, "btoImprimirBarra", {612, 314, 110, 30},
                                           QStringLiteral("Imprimir"));
+
+    // Whatever changes the selection (the operator, the settings store) keeps the rule.
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TfrmCodigoBarras::atualizarImprimir);
+}
+
+void TfrmCodigoBarras::ligar(Session *session)
+{
+    m_session = session;
+}
+
+void TfrmCodigoBarras::atualizarImprimir()
+{
+    btoImprimirBarra->setEnabled(BarcodePrinting::isSymbology(ComboBox1->currentIndex()));
 }
 
 void TfrmCodigoBarras::ComboBox1Change()
 {
-    // The sample data of each symbology come with the barcode printing behaviour.
+    const int indice = ComboBox1->currentIndex();
+    if (BarcodePrinting::isSymbology(indice))
+        Edit1->setText(BarcodePrinting::sampleData(indice));
+    atualizarImprimir();
 }
 
 void TfrmCodigoBarras::btoImprimirBarraClick()
 {
-    // Printing the barcode comes with the barcode printing behaviour.
+    BarcodePrinting::BarcodeJob job;
+    job.symbology = ComboBox1->currentIndex();
+    if (!BarcodePrinting::isSymbology(job.symbology))
+        return; // nothing to print; "Imprimir" is not usable then
+    job.width = rdbLarguraFino->isChecked() ? 0 : rdbLarguraMedio->isChecked() ? 1 : 2;
+    job.position = rdbPosicaoTopo->isChecked()        ? 1
+                   : rdbPosicaoFundo->isChecked()     ? 2
+                   : rdbPosicaoTopoFundo->isChecked() ? 3
+                                                      : 0;
+    job.font = rdbFonteNormal->isChecked() ? 0 : 1;
+    job.data = Edit1->text();
+
+    m_session->printer().run(
+        this,
+        [job](PrinterLibrary &lib, Host &host) {
+            return BarcodePrinting::print(lib, job, [&host](const Failure &falha) { caixaErro(host, falha.text()); });
+        },
+        [this](const BarcodePrinting::Outcome &resultado) {
+            if (resultado.refreshStatus)
+                emit verificacaoStatusPedida();
+        });
 }

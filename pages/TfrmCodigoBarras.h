@@ -8,6 +8,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class Session;
 
 // The barcode page: symbology, data, bar width, position of the readable characters and
 // their font.
@@ -16,6 +17,9 @@ class TfrmCodigoBarras : public QFrame
     Q_OBJECT
 public:
     explicit TfrmCodigoBarras(QWidget *parent = nullptr);
+
+    // Hands the page the session it works in.
+    void ligar(Session *session);
 
     QLabel *lblCodigoBarraImpressao;
     QGroupBox *gpbCodigoBarras;
@@ -38,8 +42,20 @@ public:
     QRadioButton *rdbFonteCondensado;
     QPushButton *btoImprimirBarra;
 
+signals:
+    // A print went to the printer (whatever the library answered): the main window checks
+    // the printer's state.
+    void verificacaoStatusPedida();
+
 public slots:
-    // The main window connects the symbology list and the print button to these.
-    void ComboBox1Change();       // behaviour comes with the barcode printing behaviour
-    void btoImprimirBarraClick(); // behaviour comes with the barcode printing behaviour
+    // The main window connects the operator's choice in the symbology list and the print
+    // button to these.
+    void ComboBox1Change();       // the chosen symbology's sample data into Edit1
+    void btoImprimirBarraClick(); // the barcode of Edit1 as the radios say, on the printer thread
+
+private:
+    // "Imprimir" is usable only with a symbology selected.
+    void atualizarImprimir();
+
+    Session *m_session = nullptr;
 };

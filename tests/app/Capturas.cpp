@@ -8,6 +8,7 @@
 #include "RecordingHost.h"
 #include "RecordingPrinterLibrary.h"
 #include "core/Session.h"
+#include "pages/TfrmCodigoBarras.h"
 #include "pages/TfrmConfiguracao.h"
 #include "pages/TfrmImpressao.h"
 #include "app/TformPrincipal.h"
@@ -151,6 +152,12 @@ int main(int argc, char **argv)
         t->btoImprimirTexto->click();
         QApplication::processEvents();
         salvar(w, saida + "/printing-page-printed.png");
+        // The barcode page after the operator chose ISBN.
+        w.btoTabCodigoBarra->click();
+        w.frmCodigoBarras1->ComboBox1->setCurrentIndex(10);
+        emit w.frmCodigoBarras1->ComboBox1->activated(10);
+        QApplication::processEvents();
+        salvar(w, saida + "/barcode-page.png");
     }
     return 0;
 }

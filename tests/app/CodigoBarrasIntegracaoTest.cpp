@@ -1,0 +1,208 @@
+// The barcode page against the virtual printer, through the real printer library: what the
+// operator chooses and types is what a real decoder reads back from the printed page (MSI,
+// which the decoder does not know, from the printer's record); refused data give their box.
+#include "IntegracaoFixture.h"
+#include "pages/TfrmCodigoBarras.h"
+#include "pages/TfrmImpressao.h"
+
+#include <QImage>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#define ZX_USE_UTF8 1 // text() as UTF-8
+#include <ZXing/ReadBarcode.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+// The page with a white border around it, as paper has beside its printable width.
+QImage paginaComMargem(const QString &arquivo)
+{
+    QImage pagina(arquivo);
+    if (pagina.isNull())
+        return {};
+    pagina = pagina.convertToFormat(QImage::Format_Grayscale8);
+    QImage maior(pagina.width() + 80, pagina.height() + 80, QImage::Format_Grayscale8);
+    maior.fill(255);
+    for (int y = 0; y < pagina.height(); ++y)
+        std::copy_n(pagina.constScanLine(y), pagina.width(), maior.scanLine(y + 40) + 40);
+    return maior;
+}
+
+// Decodes the one barcode of a page in a child process (a decoder that aborts fails the
+// test instead of ending it). Returns the text, or for PDF417 the bytes, the symbol carries.
+std::optional<std::string> decodificar(const QImage &pagina, ZXing::BarcodeFormat formato)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return std::nullopt;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        const ZXing::ImageView vista(pagina.constBits(), pagina.width(), pagina.height(), ZXing::ImageFormat::Lum,
+                                     int(pagina.bytesPerLine()));
+        ZXing::DecodeHints dicas;
+        dicas.setFormats(formato);
+        dicas.setTryHarder(true);
+        dicas.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Read);
+        const ZXing::Result r = ZXing::ReadBarcode(vista, dicas);
+        if (!r.isValid())
+            ::_exit(1);
+        const std::string texto = formato == ZXing::BarcodeFormat::PDF417
+            ? std::string(r.bytes().begin(), r.bytes().end())
+            : r.text();
+        [[maybe_unused]] const auto n = ::write(fds[1], texto.data(), texto.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string saida;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0)
+        saida.append(buffer, size_t(n));
+    ::close(fds[0]);
+    int estado = 0;
+    ::waitpid(pid, &estado, 0);
+    if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0)
+        return std::nullopt;
+    return saida;
+}
+
+class CodigoBarrasIntegracaoTest : public IntegracaoTest
+{
+protected:
+    void conectar()
+    {
+        m_janela->frmConfiguracao1->btoAplicarUSB->click();
+        concluir();
+        esperarConectado();
+        m_janela->btoTabCodigoBarra->click();
+        concluir();
+        m_host.clear();
+    }
+
+    TfrmCodigoBarras *pagina() { return m_janela->frmCodigoBarras1; }
+
+    // The operator picks a symbology from the list.
+    void escolher(int indice)
+    {
+        pagina()->ComboBox1->setCurrentIndex(indice);
+        emit pagina()->ComboBox1->activated(indice);
+    }
+
+    // "Imprimir", then a total cut from the text page so the barcode has a page of its own.
+    void imprimirECortar()
+    {
+        pagina()->btoImprimirBarra->click();
+        concluir();
+        m_janela->frmImpressao1->btoCortaTotalClick();
+        concluir();
+    }
+
+    // The next line of the printer that starts with `prefixo` (pictures seen on the way are
+    // kept), or an empty text after ten seconds.
+    QString esperarLinha(const QString &prefixo)
+    {
+        QDeadlineTimer prazo(10000);
+        for (;;) {
+            while (m_impressora.canReadLine()) {
+                const QString linha = lerLinha();
+                if (linha.startsWith(prefixo))
+                    return linha;
+            }
+            if (prazo.hasExpired() || !m_impressora.waitForReadyRead(int(qMax<qint64>(1, prazo.remainingTime()))))
+                return QString();
+        }
+    }
+};
+
+TEST_F(CodigoBarrasIntegracaoTest, SymbologiesChosenOnThePageAreReadBackFromThePaper)
+{
+    conectar();
+    using ZXing::BarcodeFormat;
+    const QString latin1 = QString::fromUtf8("Impress\u00e3o de c\u00f3digo de barras: a\u00e7\u00e3o");
+    struct Caso
+    {
+        int indice;
+        const char *largura, *posicao, *fonte;
+        QString dados;        // empty: the list's sample
+        QString registro;     // what the printer's record says of the settings
+        BarcodeFormat formato;
+        std::string lido;
+    };
+    const Caso casos[] = {
+        {1, "rdbLarguraMedio", "rdbPosicaoFundo", "rdbFonteCondensado", {}, "width 3 text 2 font 1",
+         BarcodeFormat::EAN13, "1234567890128"},
+        {2, "rdbLarguraGrosso", "rdbPosicaoSem", "rdbFonteNormal", {}, "width 4 text 0 font 0",
+         BarcodeFormat::Code39, "ABC-123"},
+        {4, "rdbLarguraFino", "rdbPosicaoTopoFundo", "rdbFonteNormal", {}, "width 2 text 3 font 0",
+         BarcodeFormat::Code128, "Quorvane"},
+        // Single-byte text reaches the symbol byte for byte.
+        {5, "rdbLarguraMedio", "rdbPosicaoFundo", "rdbFonteCondensado", latin1, {}, BarcodeFormat::PDF417,
+         latin1.toLatin1().toStdString()},
+        {10, "rdbLarguraMedio", "rdbPosicaoFundo", "rdbFonteCondensado", {}, "width 3 text 2 font 1",
+         BarcodeFormat::EAN13, "9781565922921 90000"},
+        {12, "rdbLarguraMedio", "rdbPosicaoTopo", "rdbFonteCondensado", {}, "width 3 text 1 font 1",
+         BarcodeFormat::Codabar, "123-4567"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(pagina()->ComboBox1->itemText(c.indice).toStdString());
+        escolher(c.indice);
+        if (!c.dados.isEmpty())
+            pagina()->Edit1->setText(c.dados);
+        pagina()->findChild<QRadioButton *>(c.largura)->setChecked(true);
+        pagina()->findChild<QRadioButton *>(c.posicao)->setChecked(true);
+        pagina()->findChild<QRadioButton *>(c.fonte)->setChecked(true);
+        imprimirECortar();
+        EXPECT_TRUE(m_host.boxes.isEmpty()) << m_host.boxTexts().join(" | ").toStdString();
+        const QString registro = esperarLinha("barcode ");
+        ASSERT_FALSE(registro.isEmpty());
+        EXPECT_TRUE(registro.contains(c.registro)) << registro.toStdString();
+        const QString papel = esperarPapel();
+        ASSERT_FALSE(papel.isEmpty()) << "the printer wrote no page";
+        EXPECT_EQ(decodificar(paginaComMargem(papel), c.formato), c.lido);
+    }
+
+    // MSI: the printer's record holds the data and the settings.
+    escolher(9);
+    pagina()->rdbLarguraMedio->setChecked(true);
+    pagina()->rdbPosicaoFundo->setChecked(true);
+    pagina()->rdbFonteCondensado->setChecked(true);
+    imprimirECortar();
+    EXPECT_TRUE(m_host.boxes.isEmpty()) << m_host.boxTexts().join(" | ").toStdString();
+    EXPECT_EQ(esperarLinha("barcode "), "barcode MSI height 162 width 3 text 2 font 1 data 313233");
+}
+
+TEST_F(CodigoBarrasIntegracaoTest, RefusedDataGiveTheirBoxAndNoBarcode)
+{
+    conectar();
+    // Data the symbology cannot take: the library's own refusal.
+    escolher(0);
+    pagina()->Edit1->setText("12AB");
+    pagina()->btoImprimirBarra->click();
+    concluir();
+    EXPECT_EQ(m_host.boxTexts(), QStringList{"Invalid parameter"});
+
+    // Text that is not single-byte never leaves the page.
+    m_host.clear();
+    escolher(4);
+    pagina()->Edit1->setText(QString::fromUtf8("10 \u20ac"));
+    pagina()->btoImprimirBarra->click();
+    concluir();
+    EXPECT_EQ(m_host.boxTexts(), QStringList{"Invalid parameter\nBarcode data may only hold Latin-1 (ISO 8859-1) "
+                                             "characters; nothing was sent to the printer"});
+
+    // Neither reached the paper: the next barcode is the first the printer records.
+    m_host.clear();
+    escolher(0);
+    imprimirECortar();
+    EXPECT_TRUE(m_host.boxes.isEmpty()) << m_host.boxTexts().join(" | ").toStdString();
+    EXPECT_EQ(esperarLinha("barcode "), "barcode EAN8 height 162 width 3 text 2 font 1 data 31323334353637");
+}
+
+} // namespace
