@@ -158,7 +158,12 @@ void TfrmLogo::visualizar()
 
 void TfrmLogo::mostrarLogo(int posicao)
 {
-    QImageReader leitor(arquivosLogo.value(posicao - 1));
+    const QString arquivo = arquivosLogo.value(posicao - 1);
+    if (arquivo.isEmpty()) {
+        imgLogo->clear();
+        return;
+    }
+    QImageReader leitor(arquivo);
     leitor.setAutoTransform(true);
     QPixmap quadro = QPixmap::fromImage(leitor.read());
     const QSize area = imgLogo->size();
