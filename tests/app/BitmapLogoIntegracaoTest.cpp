@@ -14,8 +14,12 @@
 #include "Raster.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QImage>
 #include <QRadioButton>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -139,6 +143,79 @@ TEST_F(BitmapLogoIntegracaoTest, AnNvLogoUploadedFromThePageIsPrintedByNumber)
     p->btoImprimirBitmap->click();
     concluir();
     EXPECT_EQ(m_host.boxTexts(), QStringList{"Execution  Error"});
+}
+
+// A photo-like picture: a lit sphere on a graded sky over a darker ground.
+QImage fotoSintetica(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double v = y < h * 2 / 3 ? 0.55 + 0.4 * y / h : 0.25 + 0.2 * std::sin(x * 0.07) * std::cos(y * 0.11);
+            const double dx = x - w * 0.45, dy = y - h * 0.45, r = h * 0.3;
+            if (dx * dx + dy * dy < r * r) {
+                const double lx = (dx + r * 0.4) / r, ly = (dy + r * 0.4) / r;
+                v = std::clamp(0.95 - 0.8 * std::sqrt(lx * lx + ly * ly), 0.05, 1.0);
+            }
+            const int g = int(std::clamp(v, 0.0, 1.0) * 255);
+            img.setPixel(x, y, qRgb(std::min(255, g + 20), g, std::max(0, g - 30)));
+        }
+    return img;
+}
+
+TEST_F(BitmapLogoIntegracaoTest, AJpegPhotoFittedToThePageKeepsItsDarkness)
+{
+    conectar();
+    TfrmBitmapLogo *p = m_janela->frmBitmap1;
+    TfrmBitmap *b = p->frmBitmap1;
+    const QImage foto = fotoSintetica(320, 240);
+    const QString caminho = m_pasta.filePath(QStringLiteral("paisagem.jpg"));
+    ASSERT_TRUE(foto.save(caminho, "JPEG", 92));
+    m_host.fileAnswers << caminho;
+    b->btoCarregaBitmap->click();
+    ASSERT_TRUE(b->bitmapCarregado);
+    b->chkEspecial->click();
+    b->rdbFloyde->setChecked(true);
+    p->btoImprimirBitmap->click();
+    concluir();
+    EXPECT_TRUE(m_host.boxes.isEmpty()) << m_host.boxTexts().join(" | ").toStdString();
+    p->btoCortaTotal->click();
+    concluir();
+    const QString papel = esperarPapel();
+    ASSERT_FALSE(papel.isEmpty());
+    const QImage pagina = QImage(papel).convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_EQ(pagina.width(), 576);
+    ASSERT_GE(pagina.height(), kTopMargin + 432);
+
+    // 320 x 240 filled to 576 dots wide is 432 rows; the share of ink matches the photo's
+    // darkness (grey 0.30 R + 0.59 G + 0.11 B).
+    double escuro = 0;
+    for (int y = 0; y < foto.height(); ++y)
+        for (int x = 0; x < foto.width(); ++x) {
+            const QRgb c = foto.pixel(x, y);
+            escuro += 1.0 - (0.30 * qRed(c) + 0.59 * qGreen(c) + 0.11 * qBlue(c)) / 255.0;
+        }
+    escuro /= foto.width() * foto.height();
+    int tinta = 0;
+    for (int y = 0; y < 432; ++y) {
+        const uchar *linha = pagina.constScanLine(kTopMargin + y);
+        for (int x = 0; x < 576; ++x)
+            tinta += linha[x] < 128;
+    }
+    EXPECT_NEAR(double(tinta) / (576 * 432), escuro, 0.03);
+    for (int y = kTopMargin + 432; y < pagina.height(); ++y) {
+        const uchar *linha = pagina.constScanLine(y);
+        for (int x = 0; x < 576; ++x)
+            ASSERT_GE(linha[x], 128) << "ink below the picture at row " << y;
+    }
+
+    // For the documentation: VARNHOLT_SCREENSHOTS=<folder> keeps the window and the paper.
+    const QString pasta = qEnvironmentVariable("VARNHOLT_SCREENSHOTS");
+    if (!pasta.isEmpty()) {
+        m_janela->grab().save(pasta + "/bitmap-logo-page.png");
+        QFile::remove(pasta + "/bitmap-printed.png");
+        QFile::copy(papel, pasta + "/bitmap-printed.png");
+    }
 }
 
 } // namespace

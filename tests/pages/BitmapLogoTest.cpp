@@ -13,6 +13,7 @@
 #include "pages/TfrmLogo.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -464,6 +465,18 @@ TEST_F(BitmapLogoTest, UploadOfTheDownloadedLogoAndUploadWithNothingToDefine)
     EXPECT_EQ(m_host.boxTexts(), QStringList{"No logo loaded"});
     EXPECT_EQ(chamadasCurtas(), (QStringList{kSet, kRestore, kStatus}));
     EXPECT_TRUE(m_progresso.mostras.isEmpty());
+
+    // A slot file that cannot be opened for its size: the application's error box, nothing
+    // defined, and the temporary mode is still left.
+    ASSERT_TRUE(QDir(m_pasta.path()).mkdir("pasta.bmp"));
+    const QString pasta = m_pasta.filePath("pasta.bmp");
+    s()->lblLogoClick();
+    s()->enderecosLogo[0] = pasta;
+    esquecer();
+    l()->btoUpload->click();
+    ASSERT_EQ(m_host.boxes.size(), 1);
+    EXPECT_TRUE(m_host.boxes[0].text.startsWith("Cannot open file \"" + pasta + "\".")) << m_host.boxes[0].text.toStdString();
+    EXPECT_EQ(chamadasCurtas(), (QStringList{kSet, "VerifyFileExist(" + pasta + ")", kRestore, kStatus}));
 }
 
 TEST_F(BitmapLogoTest, EraseNvLogosReportsAFailure)
