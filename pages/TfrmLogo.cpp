@@ -301,12 +301,16 @@ void TfrmLogo::btoUploadClick()
 void TfrmLogo::btoClearClick()
 {
     m_session->printer().run(
-        this, [](PrinterLibrary &lib, Host &) { return lib.ClearNVBitmaps(); },
+        this,
+        [](PrinterLibrary &lib, Host &host) {
+            host.setBusyCursor(true);
+            return lib.ClearNVBitmaps();
+        },
         [this](const int &resultado) {
-            if (resultado == 1)
-                return;
             Host &host = m_session->host();
             host.setBusyCursor(false);
+            if (resultado == 1)
+                return;
             caixaErro(host, translate(QString::fromLatin1(ImagePrinting::kCommunicationProblem)) + u'\n'
                                 + translate(QString::fromLatin1(Messages::kPossibleCauses)));
         });

@@ -488,7 +488,7 @@ TEST_F(BitmapLogoTest, EraseNvLogosReportsAFailure)
     m_lib.script("ClearNVBitmaps", {0});
     l()->btoClear->click();
     EXPECT_EQ(m_host.boxTexts(), QStringList{"Communication problem\n" + kPossiveisCausas});
-    EXPECT_EQ(m_host.cursor, QList<bool>{false});
+    EXPECT_EQ(m_host.cursor, (QList<bool>{true, false}));
 }
 
 // ----- printing logos -----
