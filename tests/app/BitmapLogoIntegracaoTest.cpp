@@ -122,6 +122,9 @@ TEST_F(BitmapLogoIntegracaoTest, AnNvLogoUploadedFromThePageIsPrintedByNumber)
         concluir();
     }
     EXPECT_EQ(l->lblPosicao->text(), "1 of 2");
+    // For the documentation: VARNHOLT_SCREENSHOTS=<folder> keeps the logo frame.
+    if (const QString pasta = qEnvironmentVariable("VARNHOLT_SCREENSHOTS"); !pasta.isEmpty())
+        m_janela->grab().save(pasta + "/bitmap-logo-slots.png");
     // The library keeps the dithering of the last picture printed in the run; logos are
     // defined with it.
     m_session->printer().run(nullptr, [](PrinterLibrary &lib, Host &) { lib.SelectDithering(0); });
