@@ -187,6 +187,7 @@ void TformPrincipal::montarJanela()
     frmImpressao1->ligar(&m_session);
     frmInfo1->ligar(&m_session);
     frmCodigoBarras1->ligar(&m_session);
+    frmBitmap1->ligar(&m_session);
     // The Zigbee choice is not offered by this window.
     frmConfiguracao1->rdbZigbee->setEnabled(false);
 
@@ -304,6 +305,8 @@ void TformPrincipal::ligarEncaminhamentos()
     connect(c, &TfrmConfiguracao::dialogoRedePedido, this, &TformPrincipal::abrirDialogoRede);
     connect(c, &TfrmConfiguracao::verificacaoBusyPedida, this, &TformPrincipal::iniciarVerificacaoBusy);
     connect(i, &TfrmInfo::verificacaoStatusPedida, this, &TformPrincipal::verificarStatus);
+    connect(l, &TfrmBitmapLogo::verificacaoStatusPedida, this, &TformPrincipal::verificarStatus);
+    connect(c->rdbParalela, &QRadioButton::toggled, l, &TfrmBitmapLogo::definirInterfaceParalela);
     connect(i, &TfrmInfo::monitoramentoAlterado, this, [this](bool ligado) {
         if (ligado)
             ThreadStatus2->resume();

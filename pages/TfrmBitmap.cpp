@@ -1,9 +1,16 @@
 #include "pages/TfrmBitmap.h"
 
+#include "LanguageTable.h"
+#include "commands/ImagePrinting.h"
+#include "core/Mensagem.h"
+#include "core/Session.h"
 #include "pages/PageLayout.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,7 +18,7 @@
 
 using printing::place;
 
-const QString TfrmBitmap::OpenPictureDialog1Filter = QStringLiteral("Bitmaps (*.bmp)");
+const QString TfrmBitmap::OpenPictureDialog1Filter = QString::fromLatin1(ImagePrinting::kPictureFilter);
 
 TfrmBitmap::TfrmBitmap(QWidget *parent)
     : QFrame(parent)
@@ -106,25 +113,59 @@ TfrmBitmap::TfrmBitmap(QWidget *parent)
 
 void TfrmBitmap::btoCarregaBitmapClick()
 {
-    // Loading the picture comes with the bitmap printing behaviour.
+    Host &host = m_session->host();
+    const QString arquivo = host.openFileName(this, QString(), QString(), OpenPictureDialog1Filter);
+    if (arquivo.isEmpty())
+        return;
+    QImageReader leitor(arquivo);
+    leitor.setAutoTransform(true);
+    const QImage imagem = leitor.read();
+    if (imagem.isNull()) {
+        // The previous file, its preview and the loaded flag stay as they were.
+        caixaErroAplicacao(host, leitor.errorString());
+        return;
+    }
+    // Centred, reduced with its proportions kept when larger than the frame, never enlarged.
+    QPixmap quadro = QPixmap::fromImage(imagem);
+    const QSize area = imgBitmap->contentsRect().size();
+    if (quadro.width() > area.width() || quadro.height() > area.height())
+        quadro = quadro.scaled(area, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    imgBitmap->setPixmap(quadro);
+    caminhoImagem = arquivo;
+    lblNomeImagem->setText(arquivo);
+    lblNomeImagem->setToolTip(arquivo);
+    bitmapCarregado = true;
 }
 
 void TfrmBitmap::btoLimparBitmapClick()
 {
-    // Forgetting the picture comes with the bitmap printing behaviour.
+    imgBitmap->clear();
+    lblNomeImagem->setText(translate(QString::fromLatin1(ImagePrinting::kNoImageSelected)));
+    lblNomeImagem->setToolTip(lblNomeImagem->text());
+    caminhoImagem.clear();
+    bitmapCarregado = false;
 }
 
 void TfrmBitmap::chkEspecialClick()
 {
-    // Enabling the transformation controls comes with the bitmap printing behaviour.
+    const bool ligado = chkEspecial->isChecked();
+    rdbAtributoAjustar->setEnabled(ligado);
+    gpdAtributoPersonalizado->setEnabled(ligado);
+    rdbFormatoPaisagem->setEnabled(!ligado);
+    rdbFormatoRetrato->setEnabled(!ligado);
+    const bool edicoes = ligado && gpdAtributoPersonalizado->isChecked();
+    for (QLineEdit *e : {txtAtributoAltura, txtAtributoLargura, txtAtributoRotacionar})
+        e->setEnabled(edicoes);
 }
 
 void TfrmBitmap::rdbAtributoAjustarClick()
 {
-    // Disabling the custom size edits comes with the bitmap printing behaviour.
+    for (QLineEdit *e : {txtAtributoAltura, txtAtributoLargura, txtAtributoRotacionar})
+        e->setEnabled(false);
 }
 
 void TfrmBitmap::gpdAtributoPersonalizadoClick()
 {
-    // Enabling the custom size edits comes with the bitmap printing behaviour.
+    for (QLineEdit *e : {txtAtributoAltura, txtAtributoLargura, txtAtributoRotacionar})
+        e->setEnabled(true);
 }

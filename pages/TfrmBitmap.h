@@ -8,6 +8,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class Session;
 
 // The bitmap frame of the "Bitmap & Logo" page: the image file with its preview, the
 // paper layout, the optional transformation and the (hidden) dithering choice.
@@ -16,6 +17,15 @@ class TfrmBitmap : public QFrame
     Q_OBJECT
 public:
     explicit TfrmBitmap(QWidget *parent = nullptr);
+
+    // Hands the frame the session it works in (its host shows the chooser and the boxes).
+    void ligar(Session *session) { m_session = session; }
+
+    // The file the chooser holds (empty: none chosen, or forgotten by "Limpar") and whether
+    // it was loaded into the preview. The path only changes when the chosen file decodes, so
+    // the file printed is always the one previewed.
+    QString caminhoImagem;
+    bool bitmapCarregado = false;
 
     static constexpr int FrameWidth = 706;
     static constexpr int FrameHeight = 262;
@@ -47,9 +57,12 @@ public:
 
 public slots:
     // The main window reaches the load button through the page (frmBitmap1btoCarregaBitmapClick).
-    void btoCarregaBitmapClick();         // behaviour comes with the bitmap printing behaviour
-    void btoLimparBitmapClick();          // behaviour comes with the bitmap printing behaviour
-    void chkEspecialClick();              // behaviour comes with the bitmap printing behaviour
-    void rdbAtributoAjustarClick();       // behaviour comes with the bitmap printing behaviour
-    void gpdAtributoPersonalizadoClick(); // behaviour comes with the bitmap printing behaviour
+    void btoCarregaBitmapClick();         // chooser, preview, name and loaded flag
+    void btoLimparBitmapClick();          // forgets the file, the preview and the loaded flag
+    void chkEspecialClick();              // enabling of the format and transformation controls
+    void rdbAtributoAjustarClick();       // the three edits off
+    void gpdAtributoPersonalizadoClick(); // the three edits on
+
+private:
+    Session *m_session = nullptr;
 };

@@ -2,12 +2,18 @@
 
 #include "pages/ClickLabel.h"
 #include "pages/PageLayout.h"
+#include "LanguageTable.h"
+#include "commands/ImagePrinting.h"
+#include "core/Mensagem.h"
+#include "core/Session.h"
+
+#include <QFileInfo>
 
 #include <QLineEdit>
 
 using printing::place;
 
-const QString TfrmIncluirLogo::OpenPictureDialogLogoFilter = QStringLiteral("Bitmaps (*.bmp)");
+const QString TfrmIncluirLogo::OpenPictureDialogLogoFilter = QString::fromLatin1(ImagePrinting::kPictureFilter);
 
 namespace {
 
@@ -68,17 +74,83 @@ TfrmIncluirLogo::TfrmIncluirLogo(QWidget *parent)
     }
 }
 
+QLineEdit *TfrmIncluirLogo::edicao(int slot) const
+{
+    QLineEdit *const edits[SlotCount] = {logo1, logo2, logo3, logo4, logo5, logo6, logo7};
+    return edits[slot - 1];
+}
+
+void TfrmIncluirLogo::mostrarLinha(int slot, bool visivel)
+{
+    ClickLabel *const choosers[SlotCount] = {arquivo1, arquivo2, arquivo3, arquivo4, arquivo5, arquivo6, arquivo7};
+    ClickLabel *const removers[SlotCount] = {remover1, remover2, remover3, remover4, remover5, remover6, remover7};
+    edicao(slot)->setVisible(visivel);
+    choosers[slot - 1]->setVisible(visivel);
+    removers[slot - 1]->setVisible(visivel);
+}
+
+QString TfrmIncluirLogo::getValorLogo(int slot) const
+{
+    return slot >= 1 && slot <= SlotCount ? enderecosLogo[slot - 1] : QString();
+}
+
+QStringList TfrmIncluirLogo::enderecosEmUso() const
+{
+    return enderecosLogo.mid(0, quantidadeLogos);
+}
+
+int TfrmIncluirLogo::arquivosExistentes() const
+{
+    int existentes = 0;
+    for (int i = 1; i <= quantidadeLogos; ++i)
+        existentes += !getValorLogo(i).isEmpty() && QFileInfo::exists(getValorLogo(i));
+    return existentes;
+}
+
 void TfrmIncluirLogo::lblLogoClick()
 {
-    // Adding a slot comes with the logo management behaviour.
+    if (quantidadeLogos < maxLogos) {
+        ++quantidadeLogos;
+        mostrarLinha(quantidadeLogos, true);
+    } else {
+        caixaErro(m_session->host(), translate(QString::fromLatin1(ImagePrinting::kNoMoreLogos)));
+    }
 }
 
-void TfrmIncluirLogo::carregarEnderecoLogo(int)
+void TfrmIncluirLogo::carregarEnderecoLogo(int slot)
 {
-    // Choosing a slot's file comes with the logo management behaviour.
+    if (slot < 1 || slot > SlotCount)
+        return;
+    const QString arquivo = m_session->host().openFileName(this, QString(), QString(), OpenPictureDialogLogoFilter);
+    if (arquivo.isEmpty())
+        return;
+    enderecosLogo[slot - 1] = arquivo;
+    edicao(slot)->setText(arquivo);
+    emit visualizacaoPedida();
 }
 
-void TfrmIncluirLogo::removerEnderecoLogo(int)
+bool TfrmIncluirLogo::removerSlot(int slot)
 {
-    // Removing a slot comes with the logo management behaviour.
+    const int n = quantidadeLogos;
+    if (n == 0 || slot < 1 || slot > n)
+        return false;
+    for (int i = slot; i < n; ++i) {
+        edicao(i)->setText(edicao(i + 1)->text());
+        enderecosLogo[i - 1] = enderecosLogo[i];
+    }
+    edicao(n)->clear();
+    enderecosLogo[n - 1].clear();
+    mostrarLinha(n, false);
+    quantidadeLogos = n - 1;
+    return true;
+}
+
+void TfrmIncluirLogo::removerEnderecoLogo(int slot)
+{
+    if (!removerSlot(slot))
+        return;
+    const int n = quantidadeLogos;
+    if (n > 0 && !getValorLogo(n).isEmpty() && QFileInfo::exists(getValorLogo(n)))
+        emit visualizacaoPedida();
+    emit slotRemovido(arquivosExistentes());
 }

@@ -5,6 +5,7 @@
 #include "core/Session.h"
 #include "app/TFormAnimacao.h"
 #include "app/TformPrincipal.h"
+#include "pages/TfrmBitmapLogo.h"
 #ifdef VARNHOLT_DIALOGOS_REDE
 #include "dialogs/TFormIP.h"
 #include "dialogs/TFormIPWLess.h"
@@ -30,6 +31,7 @@ int main(int argc, char *argv[])
 
     TformPrincipal formPrincipal(session);
     TFormAnimacao FormAnimacao(&formPrincipal);
+    formPrincipal.frmBitmap1->definirProgresso(&FormAnimacao);
 #ifdef VARNHOLT_DIALOGOS_REDE
     TFormIP FormIP(&formPrincipal);
     TFormIPWLess FormIPWLess(&formPrincipal);
