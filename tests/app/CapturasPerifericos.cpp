@@ -55,7 +55,6 @@ int main(int argc, char **argv)
 
     // A kanji RX7300 in ESC/POS mode: the command-set query answers 01, kanji support "E".
     lib.scriptReply("GetProductCode", "RX-7300 TH");
-    lib.setDefault("ComandoRX", 1);
     lib.scriptReply("ComandoRX", QByteArray(1, '\x01'));
     lib.scriptReply("ComandoRX", QByteArray("E"));
     w.frmConfiguracao1->btoAplicarUSB->click();
