@@ -138,6 +138,7 @@ TEST_F(PerifericosIntegracaoTest, CommandSetIsTakenAndTheEntryQueriesFollowIt)
     // The factory set is the native one: kanji mode cannot be applied.
     ASSERT_TRUE(m_session->modoNativo.isNative());
     clicar(m_janela->btoKanji);
+    EXPECT_EQ(m_janela->paginaNaFrente(), static_cast<QWidget *>(k));
     EXPECT_FALSE(k->btoSetKanji->isEnabled());
 
     clicar(m_janela->btoTabOutros);
