@@ -188,6 +188,8 @@ void TformPrincipal::montarJanela()
     frmInfo1->ligar(&m_session);
     frmCodigoBarras1->ligar(&m_session);
     frmBitmap1->ligar(&m_session);
+    frmOutros1->ligar(&m_session);
+    frmKanji1->ligar(&m_session);
     // The Zigbee choice is not offered by this window.
     frmConfiguracao1->rdbZigbee->setEnabled(false);
 
@@ -319,6 +321,20 @@ void TformPrincipal::ligarEncaminhamentos()
     m_monitor.definirInterface([c] { return c->interfaceParalela(); }, [c] { return c->interfaceRede(); });
     connect(&m_monitor, &StatusMonitor::statusLido, i, &TfrmInfo::mostrarStatus);
     connect(&m_monitor, &StatusMonitor::gavetaLida, o, &TfrmOutros::mostrarGaveta);
+    // The additional-commands and kanji pages: flow control for their queries, status
+    // checks, the drawer worker's switch and the command-set flag.
+    const auto fluxo = [c] { return c->cmbFlowControl->currentText(); };
+    o->definirControleFluxo(fluxo);
+    frmKanji1->definirControleFluxo(fluxo);
+    connect(o, &TfrmOutros::verificacaoStatusPedida, this, &TformPrincipal::verificarStatus);
+    connect(o, &TfrmOutros::monitoramentoGavetaAlterado, this, [this](bool ligado) {
+        if (ligado)
+            ThreadStatusGaveta->resume();
+        else
+            ThreadStatusGaveta->suspend();
+        gavetaAtiva = ligado;
+    });
+    connect(o, &TfrmOutros::conjuntoComandosAplicado, this, [this](bool escPos) { escPosAtivo = escPos; });
     connect(&m_monitor, &StatusMonitor::busyLido, this, &TformPrincipal::mostrarBusy);
     connect(&m_monitor, &StatusMonitor::posComandoLido, this, [this](const PrinterStatus::PostCommand &r) {
         if (r.showIndicator())
@@ -542,6 +558,8 @@ void TformPrincipal::trocarPagina(GradientButton *botao, QWidget *pagina)
 {
     if (pagina != frmInfo1 && !frmInfo1->isHidden())
         frmInfo1->FrameExit();
+    if (pagina != frmOutros1 && !frmOutros1->isHidden())
+        frmOutros1->FrameExit();
     for (GradientButton *b : botoesDePagina()) {
         if (b == botao)
             botaoAtivo(b);
@@ -607,7 +625,6 @@ void TformPrincipal::btoTabOutrosClick()
     trocarPagina(btoTabOutros, frmOutros1);
     if (frmConfiguracao1->kanjiSuportado)
         consultarConjuntoComandosOutros();
-    // The page's own entry routine runs here once the additional commands are in place.
 }
 
 void TformPrincipal::btoKanjiClick()
@@ -650,13 +667,14 @@ void TformPrincipal::iniciarLogos()
 
 void TformPrincipal::consultarConjuntoComandosOutros()
 {
-    // Selects the page's command-set radio from the printer's answer; comes with the
-    // additional commands.
+    // The page's entry routine: the command-set query selects its radio.
+    frmOutros1->FrameEnter();
 }
 
 void TformPrincipal::consultarConjuntoComandosKanji()
 {
-    // Enables the kanji Apply from the printer's command set; comes with the kanji settings.
+    // The page's entry routine: the command-set query enables its kanji Apply.
+    frmKanji1->FrameEnter();
 }
 
 // ----- printer state: post-command check, busy check, worker steps -----

@@ -1,5 +1,9 @@
 #include "pages/TfrmKanji.h"
 
+#include "commands/KanjiSettings.h"
+#include "commands/Peripheral.h"
+#include "core/PrinterThread.h"
+#include "core/Session.h"
 #include "pages/ConfigPageLayout.h"
 
 #include <QComboBox>
@@ -117,37 +121,74 @@ TfrmKanji::TfrmKanji(QWidget *parent)
         connect(edit, &QLineEdit::textChanged, this, &TfrmKanji::EditRangeUnicodeCharSetChange);
 }
 
+void TfrmKanji::ligar(Session *session)
+{
+    m_session = session;
+}
+
+void TfrmKanji::definirControleFluxo(std::function<QString()> item)
+{
+    m_controleFluxo = std::move(item);
+}
+
+void TfrmKanji::FrameEnter()
+{
+    Session *sessao = m_session;
+    const QString fluxo = m_controleFluxo ? m_controleFluxo() : QString();
+    m_session->printer().run(
+        this,
+        [sessao, fluxo](PrinterLibrary &lib, Host &host) {
+            return Peripheral::queryNativeSet(lib, host, sessao->serialVirtual, fluxo);
+        },
+        [this](bool nativo) { btoSetKanji->setEnabled(!nativo); });
+}
+
 void TfrmKanji::btoSetKanjiCharsClick()
 {
-    // The kanji print-mode command comes with the kanji page behaviour.
+    const bool ativar = rbdSeKanjiAtivar->isChecked();
+    m_session->printer().run(this, [ativar](PrinterLibrary &lib, Host &) { KanjiSettings::printMode(lib, ativar); });
 }
 
 void TfrmKanji::btoCharCodeSystemClick()
 {
-    // The kanji code-system command comes with the kanji page behaviour.
+    const int sistema = rbdJISGB2312->isChecked() ? 0 : 1;
+    m_session->printer().run(this, [sistema](PrinterLibrary &lib, Host &) { KanjiSettings::codeSystem(lib, sistema); });
 }
 
 void TfrmKanji::btoCharSpacingClick()
 {
-    // The kanji spacing command comes with the kanji page behaviour.
+    const QString direita = EditCharSpacingRight->text();
+    const QString esquerda = EditCharSpacingLeft->text();
+    m_session->printer().run(this, [direita, esquerda](PrinterLibrary &lib, Host &host) {
+        KanjiSettings::charSpacing(lib, host, direita, esquerda);
+    });
 }
 
 void TfrmKanji::btoImprimirUnicodeCharSetClick()
 {
-    // The Unicode character-set printout comes with the kanji page behaviour.
+    const std::optional<int> faixa = KanjiSettings::unicodeRange(EditRangeUnicodeCharSet->text());
+    if (!faixa) {
+        // Not a range: nothing is sent until one of the edits changes.
+        btoImprimirUnicodeCharSet->setEnabled(false);
+        return;
+    }
+    const int c = *faixa;
+    m_session->printer().run(this, [c](PrinterLibrary &lib, Host &) { KanjiSettings::printUnicodeCharSet(lib, c); });
 }
 
 void TfrmKanji::btoImprimirUnicodeSupportedCharSetClick()
 {
-    // The supported character-set printout comes with the kanji page behaviour.
+    m_session->printer().run(this, [](PrinterLibrary &lib, Host &) { KanjiSettings::printUnicodeSupportedCharSet(lib); });
 }
 
 void TfrmKanji::btoCodeSystemClick()
 {
-    // The character code-system command comes with the kanji page behaviour.
+    const int indice = cbCharCodeSystem->currentIndex();
+    m_session->printer().run(
+        this, [indice](PrinterLibrary &lib, Host &host) { KanjiSettings::charCodeSystem(lib, host, indice); });
 }
 
 void TfrmKanji::EditRangeUnicodeCharSetChange()
 {
-    // Re-enabling the printout button comes with the kanji page behaviour.
+    btoImprimirUnicodeCharSet->setEnabled(true);
 }

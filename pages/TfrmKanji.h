@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QFrame>
+#include <QString>
+
+#include <functional>
 
 class QComboBox;
 class QGroupBox;
@@ -8,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class Session;
 
 // The kanji page: kanji print mode and code system, spacing around kanji characters,
 // character-set sample printouts and the character code system.
@@ -16,6 +20,11 @@ class TfrmKanji : public QFrame
     Q_OBJECT
 public:
     explicit TfrmKanji(QWidget *parent = nullptr);
+
+    // The session, handed over when the main window builds the page.
+    void ligar(Session *session);
+    // Where the page reads the serial panel's flow-control item for the command-set query.
+    void definirControleFluxo(std::function<QString()> item);
 
     QLabel *lblKanji;
 
@@ -52,12 +61,19 @@ public:
 
 public slots:
     // The main window connects the kanji print-mode Apply to this.
-    void btoSetKanjiCharsClick();                   // behaviour comes with the kanji page behaviour
+    void btoSetKanjiCharsClick();
     // The page's own handlers.
-    void btoCharCodeSystemClick();                  // behaviour comes with the kanji page behaviour
-    void btoCharSpacingClick();                     // behaviour comes with the kanji page behaviour
-    void btoImprimirUnicodeCharSetClick();          // behaviour comes with the kanji page behaviour
-    void btoImprimirUnicodeSupportedCharSetClick(); // behaviour comes with the kanji page behaviour
-    void btoCodeSystemClick();                      // behaviour comes with the kanji page behaviour
-    void EditRangeUnicodeCharSetChange();           // behaviour comes with the kanji page behaviour
+    void btoCharCodeSystemClick();
+    void btoCharSpacingClick();
+    void btoImprimirUnicodeCharSetClick();
+    void btoImprimirUnicodeSupportedCharSetClick();
+    void btoCodeSystemClick();
+    void EditRangeUnicodeCharSetChange();
+    // Entering the page: the command-set query; the kanji print-mode Apply is usable only
+    // while the printer is not in its native set.
+    void FrameEnter();
+
+private:
+    Session *m_session = nullptr;
+    std::function<QString()> m_controleFluxo;
 };

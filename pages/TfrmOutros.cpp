@@ -1,6 +1,10 @@
 #include "pages/TfrmOutros.h"
 
+#include "commands/Peripheral.h"
 #include "commands/PrinterStatus.h"
+#include "core/Host.h"
+#include "core/PrinterThread.h"
+#include "core/Session.h"
 #include "LanguageTable.h"
 
 #include "pages/ConfigPageLayout.h"
@@ -206,74 +210,167 @@ TfrmOutros::TfrmOutros(QWidget *parent)
             &TfrmOutros::RbButtonCommandSetClick);
 }
 
+void TfrmOutros::ligar(Session *session)
+{
+    m_session = session;
+}
+
+void TfrmOutros::definirControleFluxo(std::function<QString()> item)
+{
+    m_controleFluxo = std::move(item);
+}
+
 void TfrmOutros::btoBuzzerAplicarClick()
 {
-    // The buzzer command comes with the additional-commands behaviour.
-}
-
-void TfrmOutros::BT_OpenDrawer1Click()
-{
-    // Opening drawer 1 comes with the additional-commands behaviour.
-}
-
-void TfrmOutros::BT_OpenDrawer2Click()
-{
-    // Opening drawer 2 comes with the additional-commands behaviour.
-}
-
-void TfrmOutros::btoAplicarPainelClick()
-{
-    // The panel-keys command comes with the additional-commands behaviour.
-}
-
-void TfrmOutros::btoAplicarSensorClick()
-{
-    // The paper-near-end sensor command comes with the additional-commands behaviour.
-}
-
-void TfrmOutros::btoAplicarPOSClick()
-{
-    // The command-set choice comes with the additional-commands behaviour.
-}
-
-void TfrmOutros::btoImprimirConfClick()
-{
-    // The setup printout comes with the additional-commands behaviour.
+    const Peripheral::BuzzerRequest pedido{EditBuzzerTimes->text(), EditBezzerTempoLigado->text(),
+                                           EditBuzzerTempoDesligado->text()};
+    m_session->host().setBusyCursor(true);
+    m_session->printer().run(
+        this, [pedido](PrinterLibrary &lib, Host &host) { return Peripheral::soundBuzzer(lib, host, pedido); },
+        [this](bool tocou) {
+            if (tocou)
+                emit verificacaoStatusPedida();
+            m_session->host().setBusyCursor(false);
+        });
 }
 
 void TfrmOutros::RbApplyBuzzerAutClick()
 {
-    // The buzzer-after-cut command comes with the additional-commands behaviour.
+    const int modo = OP_DisableAutoBuzzer->isChecked() ? 0 : rbInternal->isChecked() ? 1 : 2;
+    const QString tempo = TempoBuzzerAut->text();
+    m_session->host().setBusyCursor(true);
+    m_session->printer().run(
+        this, [modo, tempo](PrinterLibrary &lib, Host &host) { Peripheral::buzzerAfterCut(lib, host, modo, tempo); },
+        [this] { m_session->host().setBusyCursor(false); });
+}
+
+void TfrmOutros::abrirGaveta(int gaveta)
+{
+    Session *sessao = m_session;
+    m_session->printer().run(
+        this,
+        [sessao, gaveta](PrinterLibrary &lib, Host &host) {
+            return Peripheral::openDrawer(lib, host, sessao->modoNativo.isNative(), gaveta);
+        },
+        [this](bool aberta) {
+            if (aberta)
+                emit verificacaoStatusPedida();
+        });
+}
+
+void TfrmOutros::BT_OpenDrawer1Click()
+{
+    abrirGaveta(1);
+}
+
+void TfrmOutros::BT_OpenDrawer2Click()
+{
+    abrirGaveta(2);
 }
 
 void TfrmOutros::BT_Gaveta1Click()
 {
-    // Opening drawer 1 comes with the additional-commands behaviour.
+    // The older group's button: the same drawer, with the hourglass its counterpart gets
+    // from the main window.
+    m_session->host().setBusyCursor(true);
+    abrirGaveta(1);
+    m_session->printer().run(this, [](PrinterLibrary &, Host &) {}, [this] { m_session->host().setBusyCursor(false); });
 }
 
 void TfrmOutros::rbdGavetaAtivarClick()
 {
-    // Drawer monitoring comes with the additional-commands behaviour.
+    // Both groups show the same switch, whichever of them the model shows.
+    OP_StEnable->setChecked(true);
+    rbdGavetaAtivar->setChecked(true);
+    if (!m_gavetaAtiva) {
+        m_gavetaAtiva = true;
+        emit monitoramentoGavetaAlterado(true);
+    }
+    LB_StDrawer->setText(translate(QStringLiteral("Status")));
+    lblStatus->setText(translate(QStringLiteral("Status")));
 }
 
 void TfrmOutros::rbdGavetaDesativarClick()
 {
-    // Drawer monitoring comes with the additional-commands behaviour.
+    desligarGaveta();
+}
+
+void TfrmOutros::desligarGaveta()
+{
+    OP_StDisable->setChecked(true);
+    rbdGavetaDesativar->setChecked(true);
+    if (m_gavetaAtiva) {
+        m_gavetaAtiva = false;
+        emit monitoramentoGavetaAlterado(false);
+    }
+    for (QLabel *rotulo : {LB_StDrawer, lblStatus, LB_DrawerStatus, lblGavetaStatus})
+        rotulo->clear();
+}
+
+void TfrmOutros::btoAplicarPainelClick()
+{
+    Session *sessao = m_session;
+    const bool habilitar = rdbPainelAtivar->isChecked();
+    m_session->printer().run(this, [sessao, habilitar](PrinterLibrary &lib, Host &host) {
+        Peripheral::panelKeys(lib, host, sessao->modoNativo, habilitar);
+    });
+}
+
+void TfrmOutros::btoAplicarSensorClick()
+{
+    const bool habilitar = rdbAtivarSensor->isChecked();
+    m_session->printer().run(
+        this, [habilitar](PrinterLibrary &lib, Host &host) { Peripheral::paperNearEndSensor(lib, host, habilitar); },
+        [this] { emit verificacaoStatusPedida(); });
+}
+
+void TfrmOutros::btoAplicarPOSClick()
+{
+    Session *sessao = m_session;
+    const bool nativo = rdbVexa->isChecked();
+    m_session->printer().run(
+        this,
+        [sessao, nativo](PrinterLibrary &lib, Host &host) {
+            return Peripheral::selectCommandSet(lib, host, nativo, sessao->modoNativo);
+        },
+        [this, nativo](bool aceito) {
+            if (aceito)
+                emit conjuntoComandosAplicado(!nativo);
+        });
 }
 
 void TfrmOutros::RbButtonCommandSetClick()
 {
-    // The default code page command comes with the additional-commands behaviour.
+    const QString item = ComboBoxCP->currentIndex() < 0 ? QString() : ComboBoxCP->currentText();
+    m_session->printer().run(
+        this, [item](PrinterLibrary &lib, Host &host) { Peripheral::defaultCodePage(lib, host, item); });
+}
+
+void TfrmOutros::btoImprimirConfClick()
+{
+    Session *sessao = m_session;
+    const QString fluxo = m_controleFluxo ? m_controleFluxo() : QString();
+    m_session->printer().run(this, [sessao, fluxo](PrinterLibrary &lib, Host &host) {
+        Peripheral::printSetup(lib, host, sessao->serialVirtual, fluxo);
+    });
 }
 
 void TfrmOutros::FrameEnter()
 {
-    // Entering the page comes with the additional-commands behaviour.
+    Session *sessao = m_session;
+    const QString fluxo = m_controleFluxo ? m_controleFluxo() : QString();
+    m_session->printer().run(
+        this,
+        [sessao, fluxo](PrinterLibrary &lib, Host &host) {
+            return Peripheral::queryNativeSet(lib, host, sessao->serialVirtual, fluxo);
+        },
+        [this](bool nativo) { (nativo ? rdbVexa : rdbPOS)->setChecked(true); });
 }
 
 void TfrmOutros::FrameExit()
 {
-    // Leaving the page comes with the additional-commands behaviour.
+    if (m_gavetaAtiva)
+        desligarGaveta();
 }
 
 void TfrmOutros::adaptarModelo(bool rx7300)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QFrame>
+#include <QString>
+
+#include <functional>
 
 class QComboBox;
 class QGroupBox;
@@ -8,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class Session;
 
 // The additional-commands page: buzzer, buzzer after the cut, cash drawers and their
 // sensor, panel keys, paper-near-end sensor, command set, default code page and the
@@ -17,6 +21,14 @@ class TfrmOutros : public QFrame
     Q_OBJECT
 public:
     explicit TfrmOutros(QWidget *parent = nullptr);
+
+    // The session, handed over when the main window builds the page.
+    void ligar(Session *session);
+    // Where the page reads the serial panel's flow-control item (the command-set query and
+    // the setup printout restore the link's own flow control from it).
+    void definirControleFluxo(std::function<QString()> item);
+    // Whether drawer monitoring is on.
+    bool gavetaAtiva() const { return m_gavetaAtiva; }
 
     // The model's drawer group: the RX7300's two-drawer panel, or the older single group.
     void adaptarModelo(bool rx7300);
@@ -94,20 +106,39 @@ public:
 public slots:
     // The main window connects the buzzer, open-drawer, panel, sensor, command-set and
     // print-setup buttons to these.
-    void btoBuzzerAplicarClick();   // behaviour comes with the additional-commands behaviour
-    void BT_OpenDrawer1Click();     // behaviour comes with the additional-commands behaviour
-    void BT_OpenDrawer2Click();     // behaviour comes with the additional-commands behaviour
-    void btoAplicarPainelClick();   // behaviour comes with the additional-commands behaviour
-    void btoAplicarSensorClick();   // behaviour comes with the additional-commands behaviour
-    void btoAplicarPOSClick();      // behaviour comes with the additional-commands behaviour
-    void btoImprimirConfClick();    // behaviour comes with the additional-commands behaviour
+    void btoBuzzerAplicarClick();
+    void BT_OpenDrawer1Click();
+    void BT_OpenDrawer2Click();
+    void btoAplicarPainelClick();
+    void btoAplicarSensorClick();
+    void btoAplicarPOSClick();
+    void btoImprimirConfClick();
     // The page's own handlers.
-    void RbApplyBuzzerAutClick();   // behaviour comes with the additional-commands behaviour
-    void BT_Gaveta1Click();         // behaviour comes with the additional-commands behaviour
-    void rbdGavetaAtivarClick();    // behaviour comes with the additional-commands behaviour
-    void rbdGavetaDesativarClick(); // behaviour comes with the additional-commands behaviour
-    void RbButtonCommandSetClick(); // behaviour comes with the additional-commands behaviour
-    // Entering and leaving the page; the main window calls these on page switches.
-    void FrameEnter();              // behaviour comes with the additional-commands behaviour
-    void FrameExit();               // behaviour comes with the additional-commands behaviour
+    void RbApplyBuzzerAutClick();
+    void BT_Gaveta1Click();
+    void rbdGavetaAtivarClick();
+    void rbdGavetaDesativarClick();
+    void RbButtonCommandSetClick();
+    // Entering the page (only for kanji-capable printers): the command-set query selects
+    // rdbVexa or rdbPOS; the native-mode flag is left as it is.
+    void FrameEnter();
+    // Leaving the page: drawer monitoring, when on, is switched off.
+    void FrameExit();
+
+signals:
+    // A command went well: the main window checks the printer's state.
+    void verificacaoStatusPedida();
+    // Drawer monitoring switched on or off: the main window resumes or suspends the drawer
+    // worker.
+    void monitoramentoGavetaAlterado(bool ligado);
+    // The printer took a command set: true for ESC/POS.
+    void conjuntoComandosAplicado(bool escPos);
+
+private:
+    void abrirGaveta(int gaveta);
+    void desligarGaveta();
+
+    Session *m_session = nullptr;
+    std::function<QString()> m_controleFluxo;
+    bool m_gavetaAtiva = false;
 };

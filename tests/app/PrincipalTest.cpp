@@ -757,7 +757,8 @@ TEST_F(PrincipalTest, ForwardingHandlersShowTheHourglassWhereMarked)
     struct Caso { const char *botao; bool ampulheta; };
     const Caso casos[] = {{"btoFeed", true},          {"btoImprimirBarra", true}, {"btoAplicarImpressao", true},
                           {"btoAplicarAjusteCorte", true}, {"btoImprimirConfig", true},
-                          {"BT_OpenDrawer1", true},   {"btoBuzzerAplicar", false}, {"btoSetKanji", false},
+                          // The buzzer is forwarded plainly; the page shows its own hourglass.
+                          {"BT_OpenDrawer1", true},   {"btoBuzzerAplicar", true}, {"btoSetKanji", false},
                           {"btoFirmware", false}};
     for (const Caso &caso : casos) {
         const auto botoes = janela().findChildren<QPushButton *>(caso.botao);
