@@ -729,6 +729,9 @@ void TfrmConfiguracao::finishFirmwareUpdate(FirmwareUpdate::Mode mode, bool ethe
 {
     m_firmwareTimer->stop();
     showFirmwareProgress();
+    // The announced total counts version.ver, which is not sent: a whole transfer reads 100.
+    if (o.succeeded() && m_progressWindow && m_shownProgress != 100)
+        m_progressWindow.setPosition(100);
     if (m_progressWindow)
         m_progressWindow.close();
     if (!o.succeeded()) {

@@ -87,7 +87,9 @@ protected:
 TEST_F(FirmwareIntegracao, PackageFromThePageIsInstalledAndTheWindowReconnects)
 {
     ASSERT_EQ(controlar("firmware"), "ok version=1.00 files=0 bytes=0 boot=- resends=0");
-    const std::string elf = "\x7F" "ELF" + padrao(150000, 1) + "FWVERSION=2.05 " + padrao(2000, 2);
+    // Slow answers, so the window reads the progress a few times while the transfer runs.
+    ASSERT_EQ(controlar("firmware slow-ack 150"), "ok");
+    const std::string elf = "\x7F" "ELF" + padrao(250000, 1) + "FWVERSION=2.05 " + padrao(2000, 2);
     const std::string fonte = padrao(90000, 3);
     atualizar(pacote(elf, fonte));
 
@@ -111,6 +113,11 @@ TEST_F(FirmwareIntegracao, PackageFromThePageIsInstalledAndTheWindowReconnects)
         chegou = chegou || l.valor == 100;
     }
     EXPECT_TRUE(chegou);
+    // Readings between 0 and 100: the bar moved while the transfer ran.
+    EXPECT_GE(std::count_if(m_leituras.begin(), m_leituras.end(),
+                            [](const Leitura &l) { return l.janelaVisivel && l.valor > 0 && l.valor < 100; }),
+              2);
+
     EXPECT_FALSE(m_animacao->isVisible());
     EXPECT_TRUE(m_janela->isEnabled());
 }
