@@ -1,6 +1,7 @@
 #include "commands/FirmwareUpdate.h"
 
 #include "LanguageTable.h"
+#include "commands/CommandSet.h"
 #include "core/Host.h"
 #include "core/Mensagem.h"
 #include "core/PrinterLibrary.h"
@@ -78,7 +79,7 @@ int sendPackage(PrinterLibrary &lib, const firmware::UnpackResult &package, Prog
 
 QByteArray restartCommand()
 {
-    return QByteArray("\x1D\xF8\x46", 3);
+    return CommandSet::restartPrinter();
 }
 
 QString resultMessageKey(int result)

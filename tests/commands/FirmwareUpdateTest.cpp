@@ -65,7 +65,7 @@ protected:
         const QString staging = m_dir.filePath("staging") + "/";
         for (const RecordingPrinterLibrary::Call &c : m_lib.calls) {
             const QString n = c.name;
-            if (n == "ComandoTX" && c.bytes == restartCommand())
+            if (n == "ComandoTX" && c.bytes == hex("1D F8 46"))
                 out << "Restart";
             else if (n == "QuorvaneSendFile")
                 out << QString("Send(%1 -> %2)").arg(c.args[0].toString().remove(staging), c.args[1].toString());
