@@ -222,12 +222,21 @@ TEST_F(FirmwareProcedure, RefusedPackagesLeaveThePrinterAndTheConnectionAlone)
 {
     ziptest::RawEntry badCrc = ziptest::stored("a.bin", "data");
     badCrc.crc ^= 1;
+    ziptest::RawEntry bzip2 = ziptest::stored("a.bin", "data");
+    bzip2.method = 12;
+    ziptest::RawEntry encrypted = ziptest::stored("a.bin", "data");
+    encrypted.flags = 1;
+    ziptest::RawEntry corrupt = ziptest::deflated("a.bin", std::string(1000, 'x'));
+    corrupt.data = std::string(corrupt.data.size(), '\xFF');
     const struct Row
     {
         const char *what;
         std::string bytes;
         QString message; // empty: "Execution error" in an information box
     } rows[] = {
+        {"bzip2 entry", ziptest::zipOf({bzip2}), "Cannot process this file: a.bin "},
+        {"encrypted entry", ziptest::zipOf({encrypted}), "Cannot process this file: a.bin "},
+        {"corrupt deflate data", ziptest::zipOf({corrupt}), "Error"},
         {"zip-slip", ziptest::zipOf({ziptest::stored("a.bin", "x"), ziptest::stored("../../evil.bin", "x")}),
          "Unsafe file name in the firmware package: ../../evil.bin"},
         {"bad CRC", ziptest::zipOf({badCrc}), "Damaged file in the firmware package (checksum mismatch): a.bin"},
@@ -254,6 +263,18 @@ TEST_F(FirmwareProcedure, RefusedPackagesLeaveThePrinterAndTheConnectionAlone)
             EXPECT_EQ(m_host.boxes[0].text, row.message) << row.what;
         }
     }
+    // A package that cannot be opened: the file-open error, nothing sent.
+    m_lib.clear();
+    m_host.clear();
+    const QString missing = m_dir.filePath("missing.zip");
+    const Outcome o = run(request(Mode::Package, missing));
+    EXPECT_TRUE(o.packageRefused);
+    EXPECT_TRUE(m_lib.calls.isEmpty());
+    report(m_host, o, false);
+    ASSERT_EQ(m_host.boxes.size(), 1);
+    EXPECT_TRUE(m_host.boxes[0].text.startsWith("Cannot open file \"" + missing + "\". "))
+        << m_host.boxes[0].text.toStdString();
+
     // Nothing was written beside the package and the staging folder.
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"p.zip", "staging"}));
 }

@@ -49,7 +49,11 @@ protected:
     // What the page did, in order, with the library calls and boxes made so far.
     void evento(const QString &oque)
     {
-        m_eventos << QString("%1 [calls %2, boxes %3]").arg(oque).arg(m_lib.calls.size()).arg(m_host.boxes.size());
+        m_eventos << QString("%1 [calls %2, boxes %3, waits %4]")
+                         .arg(oque)
+                         .arg(m_lib.calls.size())
+                         .arg(m_host.boxes.size())
+                         .arg(m_host.waits.count(1000));
     }
     QStringList eventos() const
     {
@@ -126,8 +130,10 @@ TEST_F(FirmwarePage, PackageUpdateOverEthernetRestartsNoticeAndReconnects)
                                       "finished 1"}));
     // Workers suspended and the progress window up before the first library call; the window
     // closed before the first box.
-    EXPECT_TRUE(m_eventos[0].contains("[calls 0, boxes 0]")) << m_eventos[0].toStdString();
-    EXPECT_TRUE(m_eventos[4].contains("boxes 0]")) << m_eventos[4].toStdString();
+    EXPECT_TRUE(m_eventos[0].contains("[calls 0, boxes 0, waits 0]")) << m_eventos[0].toStdString();
+    EXPECT_TRUE(m_eventos[4].contains("boxes 0, waits 0]")) << m_eventos[4].toStdString();
+    // The restart notice comes before the 11 s of the reconnection.
+    EXPECT_TRUE(m_eventos[5].contains("boxes 1, waits 11]")) << m_eventos[5].toStdString();
     EXPECT_EQ(m_host.boxTexts(), QStringList({"The printer needs to be restarted.\n"
                                               "Please, power it off and power on again in order to proceed"}));
     // The transfer, then the reconnection after 11 s, then the window's connect.
