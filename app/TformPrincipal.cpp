@@ -13,6 +13,7 @@
 #include "Shape.h"
 #include "core/Texto.h"
 #include "Versao.h"
+#include "app/TFormAnimacao.h"
 
 #include "pages/TfrmBitmap.h"
 #include "pages/TfrmBitmapLogo.h"
@@ -38,6 +39,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -98,6 +100,23 @@ void TformPrincipal::ligarDialogos(QWidget *formIP, QWidget *formIPWLess)
 {
     m_formIP = formIP;
     m_formIPWLess = formIPWLess;
+}
+
+void TformPrincipal::connectProgressWindow(TFormAnimacao *janela)
+{
+    // No animation of its own, and closed only when the update has ended.
+    frmConfiguracao1->setProgressWindow(
+        {[janela] {
+             janela->show();
+             janela->TimerProgress->stop();
+         },
+         [janela](int p) {
+             if (p < 100)
+                 janela->ProgressPosicao(p);
+             else
+                 janela->rbProgress->setValue(100);
+         },
+         [janela] { janela->close(); }});
 }
 
 // ----- window layout -----
@@ -306,6 +325,8 @@ void TformPrincipal::ligarEncaminhamentos()
     connect(c, &TfrmConfiguracao::leituraLogHabilitada, i, &TfrmInfo::habilitarLeituraLog);
     connect(c, &TfrmConfiguracao::dialogoRedePedido, this, &TformPrincipal::abrirDialogoRede);
     connect(c, &TfrmConfiguracao::verificacaoBusyPedida, this, &TformPrincipal::iniciarVerificacaoBusy);
+    connect(c, &TfrmConfiguracao::firmwareUpdateStarted, this, [this] { m_monitor.suspenderTodos(); });
+    connect(c, &TfrmConfiguracao::firmwareUpdateFinished, this, [this](int r) { resultadoFirmware = r; });
     connect(i, &TfrmInfo::verificacaoStatusPedida, this, &TformPrincipal::verificarStatus);
     connect(l, &TfrmBitmapLogo::verificacaoStatusPedida, this, &TformPrincipal::verificarStatus);
     connect(c->rdbParalela, &QRadioButton::toggled, l, &TfrmBitmapLogo::definirInterfaceParalela);

@@ -15,6 +15,7 @@ class Monitor;
 class QFrame;
 class QLabel;
 class Session;
+class TFormAnimacao;
 class TfrmBitmapLogo;
 class TfrmCodigoBarras;
 class TfrmConfiguracao;
@@ -39,6 +40,9 @@ public:
 
     // The network dialogs, created by the entry after the main window.
     void ligarDialogos(QWidget *formIP, QWidget *formIPWLess);
+    // The progress window, created by the entry after the main window; the firmware update
+    // drives its bar.
+    void connectProgressWindow(TFormAnimacao *janela);
 
     // Header, model label, page buttons, divider, pages, status bar.
     QLabel *imgPrincipalQuorvane;

@@ -295,6 +295,10 @@ void TfrmConfiguracao::montarFirmware()
     lblFirmware->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     btoFirmware = botao(g, "btoFirmware", QStringLiteral("Carregar"), 320, 22);
     btoAtualizarFirm = botao(g, "btoAtualizarFirm", QStringLiteral("Atualizar"), 320, 58);
+    // While an update runs, the progress it has reached is shown every 500 ms.
+    m_firmwareTimer = new QTimer(this);
+    m_firmwareTimer->setInterval(500);
+    connect(m_firmwareTimer, &QTimer::timeout, this, &TfrmConfiguracao::showFirmwareProgress);
 }
 
 void TfrmConfiguracao::montarAplicativo()
@@ -647,11 +651,110 @@ void TfrmConfiguracao::mostrarModoAjusteCorte()
 }
 
 // ----- firmware -----
-// The controls are in place; what they send to the printer comes with that feature.
 
-void TfrmConfiguracao::btoFirmwareClick() {}
-void TfrmConfiguracao::btoAtualizarFirmClickRX7300() {}
-void TfrmConfiguracao::btoAtualizarFirmClickRX7100() {}
+void TfrmConfiguracao::setProgressWindow(DrivenProgress window)
+{
+    m_progressWindow = std::move(window);
+}
+
+void TfrmConfiguracao::btoFirmwareClick()
+{
+    const QString filtro = RD_OP_RX7300->isChecked() ? QStringLiteral("zip Files (*.zip)|*.zip")
+                                                     : QStringLiteral("bin Files (*.bin)|*.bin");
+    const QString arquivo = m_session->host().openFileName(this, QString(), QString(), filtro);
+    if (arquivo.isEmpty())
+        return;
+    m_firmwareFile = arquivo;
+    lblFirmware->setText(arquivo);
+}
+
+void TfrmConfiguracao::btoAtualizarFirmClickRX7300()
+{
+    startFirmwareUpdate(FirmwareUpdate::Mode::Package);
+}
+
+void TfrmConfiguracao::btoAtualizarFirmClickRX7100()
+{
+    startFirmwareUpdate(FirmwareUpdate::Mode::Image);
+}
+
+void TfrmConfiguracao::startFirmwareUpdate(FirmwareUpdate::Mode mode)
+{
+    if (m_firmwareFile.isEmpty()) {
+        mensagem(m_session->host(), translate(QStringLiteral("A firmware must be loaded before updating!")),
+                 Host::Information);
+        return;
+    }
+    // One update at a time.
+    if (m_firmwareProgress)
+        return;
+
+    FirmwareUpdate::Request pedido;
+    pedido.mode = mode;
+    pedido.file = m_firmwareFile;
+    pedido.connection = parametrosConexao();
+    const bool ethernet = rdbEthernet->isChecked();
+
+    auto progresso = std::make_shared<FirmwareUpdate::Progress>();
+    m_firmwareProgress = progresso;
+    emit firmwareUpdateStarted();
+    m_shownProgress = -1;
+    if (m_progressWindow)
+        m_progressWindow.show();
+    showFirmwareProgress();
+    m_firmwareTimer->start();
+
+    Session *sessao = m_session;
+    sessao->printer().run(
+        this,
+        [pedido, progresso, sessao](PrinterLibrary &lib, Host &host) {
+            return FirmwareUpdate::transfer(lib, host, *sessao, pedido, *progresso);
+        },
+        [this, mode, ethernet](const FirmwareUpdate::Outcome &o) { finishFirmwareUpdate(mode, ethernet, o); });
+}
+
+void TfrmConfiguracao::showFirmwareProgress()
+{
+    if (!m_firmwareProgress || !m_progressWindow)
+        return;
+    const int valor = m_firmwareProgress->value();
+    if (valor != m_shownProgress) {
+        m_shownProgress = valor;
+        m_progressWindow.setPosition(valor);
+    }
+}
+
+void TfrmConfiguracao::finishFirmwareUpdate(FirmwareUpdate::Mode mode, bool ethernet,
+                                            const FirmwareUpdate::Outcome &o)
+{
+    m_firmwareTimer->stop();
+    showFirmwareProgress();
+    // The announced total counts version.ver, which is not sent: a whole transfer reads 100.
+    if (o.succeeded() && m_progressWindow && m_shownProgress != 100)
+        m_progressWindow.setPosition(100);
+    if (m_progressWindow)
+        m_progressWindow.close();
+    if (!o.succeeded()) {
+        // The update closed the port: the window shows it disconnected behind the message.
+        if (o.portClosed)
+            emit desconexaoPedida();
+        FirmwareUpdate::report(m_session->host(), o, ethernet);
+        m_firmwareProgress.reset();
+        emit firmwareUpdateFinished(o.result);
+        return;
+    }
+    FirmwareUpdate::report(m_session->host(), o, ethernet);
+    m_session->host().setBusyCursor(true);
+    m_session->printer().run(
+        this, [mode](PrinterLibrary &lib, Host &host) { FirmwareUpdate::prepareReconnect(lib, host, mode); },
+        [this] {
+            m_firmwareProgress.reset();
+            // The connect with its error boxes and the model detected afresh.
+            m_aposConexao = [this] { m_session->host().setBusyCursor(false); };
+            emit conexaoPedida();
+            emit firmwareUpdateFinished(1);
+        });
+}
 
 // ----- language -----
 

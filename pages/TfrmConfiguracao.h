@@ -2,10 +2,13 @@
 
 #include "commands/Conexao.h"
 #include "commands/CutAdjust.h"
+#include "commands/FirmwareUpdate.h"
+#include "core/DrivenProgress.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -16,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 class Session;
 
 // The configuration page: how the utility reaches the printer (interface choice and its
@@ -157,6 +161,13 @@ public:
     // Fills the language list once (while it is empty) and selects the stored language.
     void preencherListaIdiomas();
 
+    // The progress window the firmware update drives (the application's; none in page tests).
+    void setProgressWindow(DrivenProgress window);
+    // The firmware file chosen with "Carregar" (empty until one is chosen).
+    QString firmwareFile() const { return m_firmwareFile; }
+    // A firmware update is running (from Atualizar until its end has been shown).
+    bool firmwareUpdateRunning() const { return m_firmwareProgress != nullptr; }
+
 signals:
     // What the page asks of the window around it.
     void verificacaoStatusPedida();
@@ -167,6 +178,11 @@ signals:
     void leituraLogHabilitada(bool habilitar);
     void dialogoRedePedido(bool semFio);
     void verificacaoBusyPedida();
+    // A firmware update starts: the window suspends its polling workers for the whole update.
+    void firmwareUpdateStarted();
+    // A firmware update has ended with the transfer's result (1 success); after a success the
+    // reconnection has been asked for (conexaoPedida).
+    void firmwareUpdateFinished(int result);
 
 public slots:
     void rdbUsbClick();
@@ -195,7 +211,8 @@ public slots:
     void btoAplicarAjusteCorteClick();
     // Any change of the timing returns the button to Apply.
     void EdtAjusteCorteChange();
-    // Firmware: its work lands with that feature.
+    // Firmware: "Carregar" chooses a package (RX7300) or an image; "Atualizar" runs the
+    // update of the checked model (the main window picks the handler).
     void btoFirmwareClick();
     void btoAtualizarFirmClickRX7300();
     void btoAtualizarFirmClickRX7100();
@@ -224,9 +241,19 @@ private:
     void mostrarListaPortas(const QStringList &portas, const QString &nome, bool inicial);
     // The cut-adjust button shows the mode: its tag and caption.
     void mostrarModoAjusteCorte();
+    // Firmware update: the transfer as a job behind the progress window, then its end.
+    void startFirmwareUpdate(FirmwareUpdate::Mode mode);
+    void finishFirmwareUpdate(FirmwareUpdate::Mode mode, bool ethernet, const FirmwareUpdate::Outcome &outcome);
+    // The progress window's bar follows the update's progress (set only when it moved).
+    void showFirmwareProgress();
 
     Session *m_session = nullptr;
     std::function<void()> m_aposConexao;
     bool m_verificandoPorta = false;
     CutAdjust m_ajusteCorte;
+    QString m_firmwareFile;
+    DrivenProgress m_progressWindow;
+    QTimer *m_firmwareTimer = nullptr;
+    std::shared_ptr<FirmwareUpdate::Progress> m_firmwareProgress;
+    int m_shownProgress = -1;
 };

@@ -32,6 +32,7 @@ int main(int argc, char *argv[])
     TformPrincipal formPrincipal(session);
     TFormAnimacao FormAnimacao(&formPrincipal);
     formPrincipal.frmBitmap1->definirProgresso(&FormAnimacao);
+    formPrincipal.connectProgressWindow(&FormAnimacao);
 #ifdef VARNHOLT_DIALOGOS_REDE
     TFormIP FormIP(&formPrincipal);
     TFormIPWLess FormIPWLess(&formPrincipal);

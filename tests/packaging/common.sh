@@ -52,6 +52,11 @@ check_example() {
     || { cat "$out/stdout"; fail "the example failed against the virtual printer"; }
   grep -q '^printed one line' "$out/stdout" || fail "the example printed nothing"
   # "Hello" in hexadecimal, as the virtual printer records what it receives.
+  # The printer records what it reads a moment after the example has sent it.
+  for _ in $(seq 50); do
+    grep -q '48 65 6C 6C 6F' "$out/capture.txt" && break
+    sleep 0.1
+  done
   grep -q '48 65 6C 6C 6F' "$out/capture.txt" || { cat "$out/capture.txt"; fail "the line did not reach the printer"; }
   echo "example: $(cat "$out/stdout" | head -n1)"
 }
