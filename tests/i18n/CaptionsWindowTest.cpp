@@ -221,6 +221,12 @@ TEST_F(CaptionsWindow, appliedLanguageIsStoredAtOnceAndBackAfterRestart)
     // The start-up Apply wrote the same choice back, nothing else.
     SettingsStore again(SettingsStore::application().filePath());
     EXPECT_EQ(again.text(QStringLiteral("LanguageFile")), QStringLiteral("es.vh"));
+
+    // An Apply with no language selected never replaces the stored one.
+    c->cbLanguage->setCurrentIndex(-1);
+    c->RbLinguaAplicar->click();
+    SettingsStore third(SettingsStore::application().filePath());
+    EXPECT_EQ(third.text(QStringLiteral("LanguageFile")), QStringLiteral("es.vh"));
 }
 
 // A change of language keeps the barcode data the operator typed, re-translates the PDF 417
