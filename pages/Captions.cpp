@@ -261,12 +261,19 @@ QString captionOf(QWidget *w)
     return {};
 }
 
+// Buttons and group titles take "&" as the mark of a shortcut letter; a caption's "&" is
+// shown as written.
+QString shownAsWritten(QString text)
+{
+    return text.replace(u'&', QLatin1String("&&"));
+}
+
 void setCaption(QWidget *w, const QString &text)
 {
     if (auto *group = qobject_cast<QGroupBox *>(w))
-        group->setTitle(text);
+        group->setTitle(shownAsWritten(text));
     else if (auto *button = qobject_cast<QAbstractButton *>(w))
-        button->setText(text);
+        button->setText(shownAsWritten(text));
     else if (auto *label = qobject_cast<QLabel *>(w))
         label->setText(text);
     else if (auto *edit = qobject_cast<QLineEdit *>(w))

@@ -177,6 +177,8 @@ TEST_F(CaptionsWindow, englishLeavesNoPortugueseTextInTheWindowOrTheDialogs)
     EXPECT_EQ(left, QStringList());
     EXPECT_EQ(ctl<QAbstractButton>("btoTabImpressao")->text(), QStringLiteral("Printing"));
     EXPECT_EQ(ctl<QGroupBox>("GroupAplicativo")->title(), QStringLiteral("Software"));
+    // A caption's "&" is shown, not taken as a shortcut mark.
+    EXPECT_EQ(ctl<QAbstractButton>("btoBitmap")->text(), QStringLiteral("Bitmap && Logo"));
 }
 
 // The Chinese captions are Chinese and fit their controls, on every page of the window.
