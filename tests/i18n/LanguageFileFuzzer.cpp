@@ -4,11 +4,17 @@
 #include "LanguageTable.h"
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static QTemporaryDir dir;
+    static const bool quiet = [] {
+        QLoggingCategory::setFilterRules(QStringLiteral("varnholt.i18n.missing=false"));
+        return true;
+    }();
+    (void)quiet;
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const QString path = dir.filePath(QStringLiteral("fuzz.vh"));
     {
