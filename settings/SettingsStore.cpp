@@ -185,3 +185,34 @@ QList<RegistryFile::Value> SettingsStore::values()
     load();
     return m_values;
 }
+
+bool SettingsStore::gravarValor(const QString &name, int kind, const QString &value)
+{
+    if (kind == KindStored) {
+        const auto stored = this->value(name);
+        kind = !stored || std::holds_alternative<QString>(*stored) ? KindText
+               : std::holds_alternative<RegistryFile::ExpandText>(*stored) ? KindExpandText
+               : std::holds_alternative<qint32>(*stored)                   ? KindInteger
+                                                                            : KindBinary;
+    }
+    switch (kind) {
+    case KindText:
+        return write(name, value);
+    case KindExpandText:
+        return write(name, RegistryFile::ExpandText{value});
+    case KindInteger: {
+        bool ok = false;
+        const qint64 n = value.trimmed().toLongLong(&ok);
+        if (!ok || n < INT32_MIN || n > UINT32_MAX) {
+            qCWarning(lcSettings).noquote() << "settings value" << name << "is not an integer:" << value;
+            return false;
+        }
+        return write(name, qint32(quint32(n)));
+    }
+    case KindBinary:
+        return write(name, value.toUtf8());
+    default:
+        qCWarning(lcSettings).noquote() << "settings value" << name << "has no kind" << kind;
+        return false;
+    }
+}

@@ -54,6 +54,15 @@ public:
     void set(const QString &name, const Data &data);
     bool save();
 
+    // The primitives of the whole-window load and save, by their kinds: 1 text, 2 expandable
+    // text, 3 integer, 4 binary (the value's text as UTF-8 bytes), 0 the kind the stored value
+    // already has (text when there is none). A kind outside 0-4, or a value that does not
+    // read as the kind (an integer that is not a number), writes nothing and returns false.
+    enum Kind { KindStored = 0, KindText = 1, KindExpandText = 2, KindInteger = 3, KindBinary = 4 };
+    std::optional<Data> lerValor(const QString &name) { return value(name); }
+    bool gravarValor(const QString &name, int kind, const QString &value);
+    bool chaveExiste() { return keyExists(); }
+
     // Every value, in file order.
     QList<RegistryFile::Value> values();
 

@@ -176,3 +176,36 @@ TEST(SettingsStore, unwritableFolderIsReportedNotFatal)
     EXPECT_FALSE(store.write("LanguageFile", QStringLiteral("en.vh")));
     EXPECT_EQ(store.text("LanguageFile"), QStringLiteral("en.vh"));
 }
+
+// The typed write of the whole-window save: each kind, the stored kind for kind 0, and what
+// it refuses.
+TEST(SettingsStore, gravarValorWritesEachKind)
+{
+    QTemporaryDir dir;
+    SettingsStore store(dir.filePath("s.reg"));
+    ASSERT_TRUE(store.write("Old", qint32(4)));
+    const struct
+    {
+        const char *name;
+        int kind;
+        QString value;
+        std::optional<Data> stored; // nullopt: refused, nothing written
+    } cases[] = {
+        {"Text", 1, "COM12", Data(QStringLiteral("COM12"))},
+        {"Expand", 2, "%X%", Data(ExpandText{QStringLiteral("%X%")})},
+        {"Int", 3, "-1", Data(qint32(-1))},
+        {"Dword", 3, "4294967295", Data(qint32(-1))},
+        {"Binary", 4, "ab", Data(QByteArray("ab"))},
+        {"Old", 0, "7", Data(qint32(7))},
+        {"New", 0, "7", Data(QStringLiteral("7"))},
+        {"NotANumber", 3, "x1", std::nullopt},
+        {"TooBig", 3, "4294967296", std::nullopt},
+        {"BadKind", 5, "1", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(store.gravarValor(c.name, c.kind, c.value), c.stored.has_value()) << c.name;
+        SettingsStore disk(store.filePath());
+        EXPECT_EQ(disk.lerValor(c.name), c.stored) << c.name;
+    }
+    EXPECT_TRUE(store.chaveExiste());
+}
