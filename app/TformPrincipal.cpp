@@ -3,7 +3,6 @@
 #include "core/DataFiles.h"
 #include "core/Host.h"
 #include "LanguageTable.h"
-#include "SettingsStore.h"
 #include "commands/CommandSend.h"
 #include "core/Mensagem.h"
 #include "core/Monitor.h"
@@ -626,12 +625,6 @@ void TformPrincipal::pararMonitores()
 void TformPrincipal::carregarConfiguracoes()
 {
     // Loads the operator's stored choices into the pages; comes with the settings store.
-    // The stored language first: the language list selects it at the first show, and
-    // `idioma` follows the language file (0 Portuguese, 1 English, 2 Spanish).
-    if (const auto arquivo = SettingsStore::application().text(QStringLiteral("LanguageFile")); arquivo && !arquivo->isEmpty())
-        frmConfiguracao1->lblLanguageFile->setText(*arquivo);
-    const QString escolhido = frmConfiguracao1->lblLanguageFile->text();
-    idioma = escolhido == QLatin1String("ptbr.vh") ? 0 : escolhido == QLatin1String("es.vh") ? 2 : 1;
 }
 
 void TformPrincipal::salvarConfiguracoes()

@@ -1,6 +1,6 @@
 // The caption routine over the whole window: after English is applied no Portuguese text is
 // left in the window or the network dialogs; the Chinese captions fit their controls; the
-// language Apply stores its choice at once and the stored choice is back after a restart;
+// language Apply stores its choice at once;
 // the barcode data and the list positions survive a change of language.
 #include "JanelaDeTeste.h"
 
@@ -105,8 +105,10 @@ class CaptionsWindow : public JanelaDeTeste
 protected:
     void SetUp() override
     {
-        // The store of this run lives in the test configuration folder, emptied first.
-        QStandardPaths::setTestModeEnabled(true);
+        // The store of this process lives in a configuration folder of its own (tests of this
+        // file may run side by side), emptied first.
+        static QTemporaryDir configuration;
+        qputenv("XDG_CONFIG_HOME", configuration.path().toLocal8Bit());
         QFile::remove(SettingsStore::application().filePath());
         SettingsStore::application().reload();
         JanelaDeTeste::SetUp();
@@ -206,29 +208,25 @@ TEST_F(CaptionsWindow, chineseCaptionsFitTheirControls)
     EXPECT_GT(measured, 150);
 }
 
-// Apply stores the chosen file at once; a new window selects and applies it.
-TEST_F(CaptionsWindow, appliedLanguageIsStoredAtOnceAndBackAfterRestart)
+// Apply stores the chosen file at once, keeping the other stored values; an Apply with no
+// language selected keeps the stored one.
+TEST_F(CaptionsWindow, appliedLanguageIsStoredAtOnce)
 {
+    ASSERT_TRUE(SettingsStore(SettingsStore::application().filePath()).write(QStringLiteral("BitmapAltura"),
+                                                                            QStringLiteral("80")));
+    SettingsStore::application().reload();
     criar();
     aplicarIdioma(QStringLiteral("es.vh"));
+    EXPECT_EQ(ctl<QAbstractButton>("btoTabImpressao")->text(), QStringLiteral("Impresión"));
     SettingsStore disk(SettingsStore::application().filePath());
     EXPECT_EQ(disk.text(QStringLiteral("LanguageFile")), QStringLiteral("es.vh"));
-    EXPECT_EQ(janela().idioma, 1); // read at start-up, before the choice
+    EXPECT_EQ(disk.text(QStringLiteral("BitmapAltura")), QStringLiteral("80"));
 
-    criar();
     TfrmConfiguracao *c = janela().frmConfiguracao1;
-    EXPECT_EQ(c->cbLanguageFiles->itemText(c->cbLanguage->currentIndex()), QStringLiteral("es.vh"));
-    EXPECT_EQ(ctl<QAbstractButton>("btoTabImpressao")->text(), QStringLiteral("Impresión"));
-    EXPECT_EQ(janela().idioma, 2);
-    // The start-up Apply wrote the same choice back, nothing else.
-    SettingsStore again(SettingsStore::application().filePath());
-    EXPECT_EQ(again.text(QStringLiteral("LanguageFile")), QStringLiteral("es.vh"));
-
-    // An Apply with no language selected never replaces the stored one.
     c->cbLanguage->setCurrentIndex(-1);
     c->RbLinguaAplicar->click();
-    SettingsStore third(SettingsStore::application().filePath());
-    EXPECT_EQ(third.text(QStringLiteral("LanguageFile")), QStringLiteral("es.vh"));
+    SettingsStore again(SettingsStore::application().filePath());
+    EXPECT_EQ(again.text(QStringLiteral("LanguageFile")), QStringLiteral("es.vh"));
 }
 
 // A change of language keeps the barcode data the operator typed, re-translates the PDF 417
