@@ -11,7 +11,6 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
 
 namespace Captions {
 
@@ -342,7 +341,8 @@ void applyStates(const Pages &pages)
 
     // Drawer monitoring labels: "Status" while the monitoring runs, empty otherwise.
     for (QWidget *on : pages.find("TfrmOutros", "OP_StEnable")) {
-        const bool monitoring = static_cast<QAbstractButton *>(on)->isChecked();
+        auto *button = qobject_cast<QAbstractButton *>(on);
+        const bool monitoring = button && button->isChecked();
         const QString status = monitoring ? translate(QStringLiteral("Status")) : QString();
         for (const char *name : {"LB_StDrawer", "lblStatus"})
             for (QWidget *w : pages.find("TfrmOutros", name))
@@ -370,7 +370,8 @@ void applyStates(const Pages &pages)
     // The PDF 417 sample sentence is translated again while it is the current data; any
     // other data (the operator's, the restored one) stays as it is.
     for (QWidget *list : pages.find("TfrmCodigoBarras", "ComboBox1")) {
-        if (static_cast<QComboBox *>(list)->currentText() != QLatin1String("PDF 417"))
+        auto *symbology = qobject_cast<QComboBox *>(list);
+        if (!symbology || symbology->currentText() != QLatin1String("PDF 417"))
             continue;
         const QString key = QString::fromLatin1(kPdf417Sample);
         for (QWidget *edit : pages.find("TfrmCodigoBarras", "Edit1")) {
