@@ -7,6 +7,8 @@
 #include "core/Host.h"
 #include "commands/PrintSettings.h"
 #include "Idiomas.h"
+#include "SettingsStore.h"
+#include "pages/Captions.h"
 #include "LanguageTable.h"
 #include "core/Mensagem.h"
 #include "core/PrinterLibrary.h"
@@ -778,9 +780,9 @@ void TfrmConfiguracao::cbLanguageEnter()
 void TfrmConfiguracao::btoApplyLanguageClick()
 {
     const QString arquivo = cbLanguageFiles->itemText(cbLanguage->currentIndex());
-    // The choice is stored at once by the settings store, which keeps it under
-    // "LanguageFile"; until the store is in place the label carries it for this run.
-    lblLanguageFile->setText(arquivo.isEmpty() ? QStringLiteral("empty") : arquivo);
+    // The choice is stored at once; an empty selection never replaces the stored language.
+    if (!arquivo.isEmpty())
+        SettingsStore::application().write(QStringLiteral("LanguageFile"), arquivo);
     loadLanguage(arquivo);
     traduzir();
 
@@ -795,7 +797,7 @@ void TfrmConfiguracao::btoApplyLanguageClick()
 
 void TfrmConfiguracao::traduzir()
 {
-    // The captions of every page are rewritten here once the caption table is in place.
+    Captions::apply(window());
 }
 
 // ----- the page's part of the window's states -----

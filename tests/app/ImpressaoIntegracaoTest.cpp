@@ -115,7 +115,7 @@ TEST_F(ImpressaoIntegracaoTest, AppliedSettingsComeBackInTheConfiguration)
 {
     conectar();
     TfrmConfiguracao *c = m_janela->frmConfiguracao1;
-    c->cmbQualidade->setCurrentText("Alta");
+    c->cmbQualidade->setCurrentIndex(3); // "High"
     c->cmbLargura->setCurrentIndex(5);
     c->cmbPrioridade->setCurrentIndex(1);
     c->btoAplicarImpressao->click();

@@ -19,6 +19,7 @@ expected=(
   "$LIBREL/cmake/VarnholtPrinters/VarnholtPrintersConfigVersion.cmake"
   "$LIBREL/cmake/VarnholtPrinters/VarnholtPrintersTargets.cmake"
   include/VarnholtPrinters.h
+  share/varnholt-reza/cn.vh
   share/varnholt-reza/en.vh
   share/varnholt-reza/es.vh
   share/varnholt-reza/ptbr.vh

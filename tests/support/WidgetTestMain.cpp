@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QLoggingCategory>
 #include <QStyleFactory>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,11 @@ int main(int argc, char **argv)
     // Widget tests never need a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A configuration folder of the test's own: the settings store and the printer library's
+    // configuration never touch the user's.
+    QTemporaryDir configuracao;
+    if (configuracao.isValid())
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(configuracao.path()));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varnholt Printers"));
     // The utility runs with the Fusion style; layouts are measured with it.
