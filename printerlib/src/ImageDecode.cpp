@@ -334,17 +334,31 @@ DecodeStatus decodePng(const std::uint8_t *d, std::size_t size, GreyImage *out, 
             if (!out) {
                 status = DecodeStatus::Ok;
             } else {
-                // Everything to 8-bit grey with alpha; alpha is laid over white below.
+                // Everything to 8-bit grey; a picture with transparency comes with its alpha,
+                // which is laid over white below. One without is read straight into place.
+                const int colourType = png_get_color_type(png, info);
+                const bool alpha = (colourType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
                 png_set_expand(png);
                 png_set_strip_16(png);
-                if (png_get_color_type(png, info) & PNG_COLOR_MASK_COLOR)
+                if (colourType & PNG_COLOR_MASK_COLOR)
                     png_set_rgb_to_gray_fixed(png, 1, 30000, 59000);
-                png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+                if (alpha)
+                    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
                 png_set_interlace_handling(png);
                 png_read_update_info(png, info);
-                if (png_get_rowbytes(png, info) != std::size_t(w) * 2) {
+                const std::size_t channels = alpha ? 2 : 1;
+                if (png_get_rowbytes(png, info) != std::size_t(w) * channels) {
                     status = DecodeStatus::Unsupported;
                     text = "PNG layout not supported";
+                } else if (!alpha) {
+                    out->width = int(w);
+                    out->height = int(h);
+                    out->pixels.resize(std::size_t(w) * std::size_t(h));
+                    rows.resize(h);
+                    for (png_uint_32 y = 0; y < h; ++y)
+                        rows[y] = out->pixels.data() + std::size_t(y) * std::size_t(w);
+                    png_read_image(png, rows.data());
+                    status = DecodeStatus::Ok;
                 } else {
                     std::vector<std::uint8_t> ga(std::size_t(w) * 2 * std::size_t(h));
                     rows.resize(h);
