@@ -1143,7 +1143,10 @@ void VirtualPrinter::printSetup()
     printLine(QStringLiteral("Partial cut timing: %1").arg(s.cutTiming));
     printLine(QStringLiteral("Near-end sensor: %1").arg(s.nearEndSensor ? "on" : "off"));
     printLine(QStringLiteral("Panel keys: %1").arg(s.panelKeys ? "enabled" : "disabled"));
-    printLine(QStringLiteral("Code table: %1 (%2)").arg(QLatin1String(CodeTables::name(s.codeTable))).arg(s.codeTable));
+    if (s.codeTable == CodeTables::International)
+        printLine(QStringLiteral("Code table: international (ISO-8859-1)"));
+    else
+        printLine(QStringLiteral("Code table: %1 (%2)").arg(QLatin1String(CodeTables::name(s.codeTable))).arg(s.codeTable));
     printLine(QStringLiteral("Kanji: %1, code system %2, spacing %3/%4")
                   .arg(s.kanjiMode ? "on" : "off")
                   .arg(s.kanjiCodeSystem)
