@@ -32,6 +32,27 @@ constexpr TableInfo tables[] = {
     {0x0C, CodeTables::Kind::DoubleByte, 13, "GB2312"},
     {0x0E, CodeTables::Kind::DoubleByte, 9, "GB2312"},
     {0x15, CodeTables::Kind::SingleByte, 14, "IBM862"},
+    {CodeTables::International, CodeTables::Kind::SingleByte, 6, "ISO-8859-1"},
+};
+
+// Select code table's two value lists, as pairs of parameter and table.
+struct ListEntry
+{
+    int value;
+    int table;
+};
+
+constexpr ListEntry defaultCodePages[] = {
+    {0x03, 0x03}, {0x02, 0x02}, {0x05, 0x05}, {0x04, 0x04}, {0x15, 0x15}, {0x07, 0x07}, {0x06, 0x06},
+    {0x08, 0x08}, {0x09, 0x09}, {0x0A, 0x0A}, {0x0B, 0x0B}, {0x0C, 0x0C}, {0x0E, 0x0E},
+};
+
+constexpr ListEntry charCodeSystems[] = {
+    {0x00, 0x08},                      // Unicode (UTF-8)
+    {0x01, 0x09},                      // Traditional Chinese (Big-5)
+    {0x02, 0x0E},                      // Simplified Chinese (EUC-CN)
+    {0x03, 0x0B},                      // Japanese (Shift JIS)
+    {0x04, CodeTables::International}, // International
 };
 
 const TableInfo *find(int table)
@@ -86,6 +107,20 @@ const SingleByteTables &singleByteTables()
 }
 
 } // namespace
+
+int CodeTables::selectCodeTable(int b, bool kanjiPrinter)
+{
+    auto look = [b](const auto &list) {
+        for (const ListEntry &e : list)
+            if (e.value == b)
+                return e.table;
+        return -1;
+    };
+    // Where the lists overlap (00..04) a kanji printer takes the char code system; the code
+    // pages beyond it stay reachable from the default code page list.
+    const int table = kanjiPrinter ? look(charCodeSystems) : -1;
+    return table >= 0 ? table : look(defaultCodePages);
+}
 
 CodeTables::Kind CodeTables::kind(int table)
 {

@@ -1,5 +1,7 @@
 #include "PrinterSettings.h"
 
+#include "CodeTables.h"
+
 namespace vprinter {
 
 namespace {
@@ -73,7 +75,9 @@ PrinterSettings PrinterSettings::fromJson(const QJsonObject &json)
     s.cutTiming = intIn(json, "cutTiming", d.cutTiming, 0, 255);
     s.nearEndSensor = boolIn(json, "nearEndSensor", d.nearEndSensor);
     s.panelKeys = boolIn(json, "panelKeys", d.panelKeys);
-    s.codeTable = intIn(json, "codeTable", d.codeTable, 0, 255);
+    s.codeTable = intIn(json, "codeTable", d.codeTable, 0, CodeTables::International);
+    if (CodeTables::kind(s.codeTable) == CodeTables::Kind::Unknown)
+        s.codeTable = d.codeTable;
     s.kanjiMode = boolIn(json, "kanjiMode", d.kanjiMode);
     s.kanjiCodeSystem = intIn(json, "kanjiCodeSystem", d.kanjiCodeSystem, 0, 255);
     s.kanjiRightSpacing = intIn(json, "kanjiRightSpacing", d.kanjiRightSpacing, 0, 255);

@@ -16,7 +16,7 @@ struct PrinterSettings
     int cutTiming = 5;           // partial-cut timing 0..100
     bool nearEndSensor = true;
     bool panelKeys = true;
-    int codeTable = 3;           // parameter value of Select code table (03 = code page 437)
+    int codeTable = 3;           // character table, numbered as by 1B 74 n (03 = code page 437)
     bool kanjiMode = false;      // kanji character mode (1C 26 / 1C 2E)
     int kanjiCodeSystem = 0;     // 1C 43: 0 JIS / GB2312, 1 Shift JIS / EUC-CN
     int kanjiRightSpacing = 0;

@@ -822,15 +822,17 @@ size_t VirtualPrinter::commandExtension(const uint8_t *p, size_t n)
             rejected("command set");
         }
         break;
-    case 0x37: // default code table
-        if (CodeTables::kind(b) != CodeTables::Kind::Unknown) {
-            m_settings.codeTable = b;
-            m_modes.codeTable = b;
+    case 0x37: { // default code table, by the list the printer's kanji support selects
+        const int table = CodeTables::selectCodeTable(b, m_faults.kanjiFonts);
+        if (table >= 0) {
+            m_settings.codeTable = table;
+            m_modes.codeTable = table;
             settingsChanged();
         } else {
-            rejected("code table");
+            rejected(m_faults.kanjiFonts ? "char code system" : "code table");
         }
         break;
+    }
     case 0x42: // outcome of the last barcode (06 printed, 15 not), then forgotten
         reply(uint8_t(m_barcodePrinted ? 0x06 : 0x15));
         m_barcodePrinted = false;
@@ -1141,7 +1143,10 @@ void VirtualPrinter::printSetup()
     printLine(QStringLiteral("Partial cut timing: %1").arg(s.cutTiming));
     printLine(QStringLiteral("Near-end sensor: %1").arg(s.nearEndSensor ? "on" : "off"));
     printLine(QStringLiteral("Panel keys: %1").arg(s.panelKeys ? "enabled" : "disabled"));
-    printLine(QStringLiteral("Code table: %1 (%2)").arg(QLatin1String(CodeTables::name(s.codeTable))).arg(s.codeTable));
+    if (s.codeTable == CodeTables::International)
+        printLine(QStringLiteral("Code table: international (ISO-8859-1)"));
+    else
+        printLine(QStringLiteral("Code table: %1 (%2)").arg(QLatin1String(CodeTables::name(s.codeTable))).arg(s.codeTable));
     printLine(QStringLiteral("Kanji: %1, code system %2, spacing %3/%4")
                   .arg(s.kanjiMode ? "on" : "off")
                   .arg(s.kanjiCodeSystem)
@@ -1627,6 +1632,15 @@ ControlResult VirtualPrinter::controlLocked(const QString &line)
     }
     if (cmd == QLatin1String("images") && words.size() == 1)
         return ControlResult{true, imagesLine(), ControlResult::Action::None};
+    if (cmd == QLatin1String("wireless") && words.size() == 1) // what 1D F9 57 stored
+        return ControlResult{true,
+                             QStringLiteral("ok mode=%1 security=%2 channel=%3 ssid=%4 passphrase=%5")
+                                 .arg(m_settings.wirelessMode)
+                                 .arg(m_settings.wirelessSecurity)
+                                 .arg(m_settings.wirelessChannel)
+                                 .arg(QString::fromLatin1(m_settings.wirelessSsid.toHex()).toUpper(),
+                                      QString::fromLatin1(m_settings.wirelessPassphrase.toHex()).toUpper()),
+                             ControlResult::Action::None};
     if (cmd == QLatin1String("status")) {
         const QByteArray s = extendedStatus();
         return ControlResult{true, QStringLiteral("ok ") + QString::fromLatin1(s.toHex(' ')).toUpper(),

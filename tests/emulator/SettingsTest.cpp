@@ -36,11 +36,11 @@ TEST(Settings, WrittenThenReadFromTheConfigurationReply)
         {"1B 79 30", 23, 0}, {"1B 63 35 31", 23, 0}, {"1B 63 35 30", 23, 1},
         {"1D F9 44 01 02", 24, 1}, {"1D F9 44 02 05", 25, 5},
         {"1D FA 31", 26, 1}, {"1D FA 32", 26, 2},
-        // code tables, in the report numbering
+        // code tables (default code page list), in the report numbering
         {"1D F9 37 03", 9, 0}, {"1D F9 37 02", 9, 1}, {"1D F9 37 04", 9, 2}, {"1D F9 37 05", 9, 3},
         {"1D F9 37 06", 9, 4}, {"1D F9 37 07", 9, 5}, {"1D F9 37 08", 9, 7}, {"1D F9 37 09", 9, 8},
         {"1D F9 37 0E", 9, 9}, {"1D F9 37 0B", 9, 10}, {"1D F9 37 0A", 9, 11}, {"1D F9 37 0C", 9, 13},
-        {"1D F9 37 15", 9, 14}, {"1D F9 37 00", 9, 7}, {"1B 74 08", 9, 7},
+        {"1D F9 37 15", 9, 14}, {"1B 74 08", 9, 7}, {"1B 74 00", 9, 7},
         // kanji
         {"1C 26", 27, 1}, {"1C 43 01", 28, 1}, {"1C 53 03 07", 32, 3}, {"1C 53 03 07", 33, 7},
         {"1C 21 04", 29, 1}, {"1C 21 08", 30, 1}, {"1C 2D 01", 31, 1},
@@ -54,6 +54,7 @@ TEST(Settings, WrittenThenReadFromTheConfigurationReply)
         {"1D F9 54 01 1B 54 03", 13, 3}, {"1D F9 54 01 1B 56 01", 15, 1}, {"1D F9 54 01 1B 45 01", 3, 1},
         // values out of range leave the setting as it was
         {"1D F9 2B 35", 11, 2}, {"1D F9 21 07", 17, 2}, {"1D F9 23 65", 21, 5}, {"1D F9 37 0D", 9, 0},
+        {"1D F9 37 00", 9, 0}, {"1D F9 37 01", 9, 0},
     };
     for (const SettingCase &c : cases) {
         SCOPED_TRACE(c.command);
@@ -63,6 +64,68 @@ TEST(Settings, WrittenThenReadFromTheConfigurationReply)
         ASSERT_EQ(config.size(), 34);
         EXPECT_EQ(uint8_t(config[c.byte]), c.expected);
     }
+}
+
+TEST(Settings, SelectCodeTableReadsTheListOfThePrintersKanjiSupport)
+{
+    // A kanji printer reads 1D F9 37 00..04 as the char code system list index, any other
+    // printer as default code page values. The reply, the kept setting and the printed
+    // characters all follow the table actually chosen.
+    struct Case
+    {
+        bool kanji;
+        const char *select;
+        int report;         // byte 9 of the configuration reply afterwards
+        const char *text;   // bytes printed afterwards
+        char32_t printed;   // the character they give
+    };
+    const Case cases[] = {
+        {true, "00", 7, "E2 82 AC", U'\u20AC'},   // Unicode (UTF-8): euro
+        {true, "01", 8, "A4 40", U'\u4E00'},      // Big-5: one
+        {true, "02", 9, "B0 A1", U'\u554A'},      // EUC-CN
+        {true, "03", 10, "82 A0", U'\u3042'},     // Shift JIS: hiragana a
+        {true, "04", 6, "E9", U'\u00E9'},         // international
+        {true, "05", 3, "D5", U'\u20AC'},         // beyond the list: default code page 858
+        {true, "15", 14, "80", U'\u05D0'},        // 862: alef
+        {true, "0D", 0, "82", U'\u00E9'},         // in neither list: refused, 437 kept
+        {false, "00", 0, "82", U'\u00E9'},        // "no item selected": refused, 437 kept
+        {false, "01", 0, "82", U'\u00E9'},
+        {false, "02", 1, "D5", U'\u0131'},        // 850: dotless i
+        {false, "03", 0, "82", U'\u00E9'},        // 437
+        {false, "04", 2, "8C", U'\u00D4'},        // 860: O circumflex
+        {false, "0E", 9, "B0 A1", U'\u554A'},     // EUC-CN
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.kanji ? "kanji printer, " : "plain printer, ") + c.select);
+        PrinterWithPages p;
+        p.printer->setKanjiFonts(c.kanji);
+        p.printer->receive(hx("1D F9 37") + hx(c.select));
+        const QByteArray config = configOf(*p.printer);
+        ASSERT_EQ(config.size(), 34);
+        EXPECT_EQ(uint8_t(config[9]), c.report);
+        p.printer->receive(hx("1B 40") + hx(c.text) + hx("0A 1D 56 00"));
+        ASSERT_EQ(p.pages.size(), 1u);
+        ASSERT_EQ(p.pages[0].lines.at(0).glyphs.size(), 1u);
+        EXPECT_EQ(p.pages[0].lines[0].glyphs[0].code, c.printed);
+    }
+}
+
+TEST(Settings, CharCodeSystemSurvivesARestartAndALostKanjiSupport)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const VirtualPrinter::Options options{PrinterModel::RX7300, dir.path(), 8000};
+    {
+        VirtualPrinter printer(options);
+        printer.setKanjiFonts(true);
+        printer.receive(hx("1D F9 37 04"));
+        EXPECT_EQ(uint8_t(configOf(printer)[9]), 6);
+    }
+    // The table chosen is kept as a table, not as the byte that chose it.
+    VirtualPrinter again(options);
+    EXPECT_EQ(uint8_t(configOf(again)[9]), 6);
+    again.receive(hx("1D F9 37 04")); // now a plain printer: 04 is code page 860
+    EXPECT_EQ(uint8_t(configOf(again)[9]), 2);
 }
 
 TEST(Settings, PaperWidthsFollowTheModel)
@@ -86,6 +149,13 @@ TEST(Settings, WirelessSettingsAreStored)
     EXPECT_EQ(s.wirelessChannel, 6);
     EXPECT_EQ(s.wirelessSsid, QByteArray("home"));
     EXPECT_EQ(s.wirelessPassphrase, QByteArray("pwd"));
+    // The control line shows them, the texts in hexadecimal.
+    EXPECT_EQ(printer.control(QStringLiteral("wireless")).reply,
+              QStringLiteral("ok mode=1 security=4 channel=6 ssid=686F6D65 passphrase=707764"));
+    printer.receive(hx("1D F9 57 00 00 00 00 00"));
+    EXPECT_EQ(printer.control(QStringLiteral("Wireless")).reply,
+              QStringLiteral("ok mode=0 security=0 channel=0 ssid= passphrase="));
+    EXPECT_FALSE(printer.control(QStringLiteral("wireless on")).ok);
 }
 
 TEST(Persistence, SettingsAndLogSurviveARestartOfTheProgram)

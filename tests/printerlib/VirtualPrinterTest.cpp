@@ -148,6 +148,21 @@ TEST_P(VirtualPrinter, SettingsWrittenAreReadBack)
     EXPECT_EQ(query({0x1D, 0xF9, 0x43, 0x00}, 1), Bytes{0x00});
 }
 
+TEST_P(VirtualPrinter, SelectCodeTableFollowsTheKanjiSupport)
+{
+    // 1D F9 37 04: code page 860 (report 2) on a plain printer, the international table
+    // (report 6) once the printer has kanji support; 00 is refused on the plain printer.
+    ASSERT_TRUE(send({0x1D, 0xF9, 0x37, 0x04}));
+    EXPECT_EQ(query({0x1D, 0xF9, 0x43, 0x01}, 34).at(9), 2);
+    ASSERT_TRUE(send({0x1D, 0xF9, 0x37, 0x00}));
+    EXPECT_EQ(query({0x1D, 0xF9, 0x43, 0x01}, 34).at(9), 2);
+    ASSERT_EQ(m_printer.control("kanji on").rfind("ok", 0), 0u);
+    ASSERT_TRUE(send({0x1D, 0xF9, 0x37, 0x04}));
+    EXPECT_EQ(query({0x1D, 0xF9, 0x43, 0x01}, 34).at(9), 6);
+    ASSERT_TRUE(send({0x1D, 0xF9, 0x37, 0x00}));
+    EXPECT_EQ(query({0x1D, 0xF9, 0x43, 0x01}, 34).at(9), 7);
+}
+
 TEST_P(VirtualPrinter, PrinterWithoutPowerGivesZeroWithinTheBound)
 {
     ASSERT_EQ(m_printer.control("power off").rfind("ok", 0), 0u);
