@@ -12,6 +12,7 @@
 #include "core/Session.h"
 #include "Shape.h"
 #include "core/Texto.h"
+#include "SettingsStore.h"
 #include "Versao.h"
 #include "app/TFormAnimacao.h"
 
@@ -25,6 +26,7 @@
 #include "pages/TfrmOutros.h"
 
 #include <QCheckBox>
+#include <QDebug>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
@@ -389,10 +391,12 @@ void TformPrincipal::FormCreate()
 
     TfrmConfiguracao *c = frmConfiguracao1;
     connect(&m_session.printer(), &PrinterThread::busyChanged, this, &TformPrincipal::definirOcupada);
-    // Until the settings store provides the stored port, the design port is the one wanted.
+    // The list may arrive after the settings were loaded: the stored port is shown again.
     c->atualizarListaPortas(c->cmbPorta->currentText(), true, [this, c] {
         if (c->cmbPorta->count() > 0)
             c->cmbPorta->setCurrentIndex(0);
+        if (SettingsStore::application().chaveExiste())
+            c->carregarPortaSerial(SettingsStore::application());
         portaInicial = c->cmbPorta->currentText();
     });
     if (c->cbZigbeePort->count() > 0)
@@ -668,17 +672,55 @@ void TformPrincipal::pararMonitores()
 
 void TformPrincipal::carregarConfiguracoes()
 {
-    // Loads the operator's stored choices into the pages; comes with the settings store.
+    // Each page takes its remembered choices in the store's order, so the click handlers the
+    // values run see the pages as they were when the choices were made. A first run (no
+    // stored settings) leaves every control as designed.
+    SettingsStore &store = SettingsStore::application();
+    if (!store.chaveExiste())
+        return;
+    TfrmConfiguracao *c = frmConfiguracao1;
+    // The stored language is applied when the window is first shown; the interface language
+    // follows its file.
+    c->carregarIdioma(store);
+    if (const auto arquivo = store.text(QStringLiteral("LanguageFile")); arquivo && !arquivo->isEmpty())
+        idioma = TfrmConfiguracao::idiomaDoArquivo(*arquivo);
+    frmBitmap1->frmBitmap1->carregar(store);
+    frmCodigoBarras1->carregar(store);
+    frmImpressao1->carregar(store);
+    mostrarIndicador(false);
+    c->carregar(store);
+    frmOutros1->carregar(store);
+    if (const auto escPos = store.integer(QStringLiteral("EscPos"))) {
+        escPosAtivo = *escPos == 1;
+        frmOutros1->mostrarConjuntoComandos(escPosAtivo);
+    }
+    frmKanji1->carregar(store);
 }
 
 void TformPrincipal::salvarConfiguracoes()
 {
-    // Saves the operator's choices; comes with the settings store.
+    SettingsStore &store = SettingsStore::application();
+    frmBitmap1->frmBitmap1->salvar(store);
+    frmCodigoBarras1->salvar(store);
+    frmImpressao1->salvar(store);
+    frmConfiguracao1->salvar(store);
+    frmOutros1->salvar(store);
+    store.set(QStringLiteral("EscPos"), qint32(escPosAtivo ? 1 : 0));
+    frmKanji1->salvar(store);
+    // A save that fails costs this run's changes only; the window still closes.
+    if (!store.save())
+        qWarning().noquote() << "the settings could not be saved to" << store.filePath();
 }
 
 void TformPrincipal::salvarIdioma()
 {
-    // Saves the language flags; comes with the settings store.
+    // The software language always sets the printer's language with it (language Apply).
+    SettingsStore &store = SettingsStore::application();
+    store.set(QStringLiteral("LinguagemImpressora"), qint32(1));
+    store.set(QStringLiteral("PrinterLanguage"), qint32(1));
+    store.set(QStringLiteral("ConfiguracaoLinguagem"), qint32(1));
+    if (!store.save())
+        qWarning().noquote() << "the language settings could not be saved to" << store.filePath();
 }
 
 void TformPrincipal::iniciarLogos()

@@ -1,4 +1,5 @@
 #include "pages/TfrmBitmap.h"
+#include "pages/StoredControls.h"
 
 #include "LanguageTable.h"
 #include "commands/ImagePrinting.h"
@@ -168,4 +169,43 @@ void TfrmBitmap::gpdAtributoPersonalizadoClick()
 {
     for (QLineEdit *e : {txtAtributoAltura, txtAtributoLargura, txtAtributoRotacionar})
         e->setEnabled(true);
+}
+
+// ----- remembered settings -----
+
+void TfrmBitmap::carregar(SettingsStore &store)
+{
+    using namespace StoredControls;
+    loadText(store, QStringLiteral("BitmapAltura"), txtAtributoAltura);
+    loadText(store, QStringLiteral("BitmapLargura"), txtAtributoLargura);
+    loadText(store, QStringLiteral("BitmapRotacao"), txtAtributoRotacionar);
+    // The size choice means something only while "Ativar Especial" is on.
+    if (store.integer(QStringLiteral("BitmapEspecial")) == 1) {
+        chkEspecial->setChecked(true);
+        chkEspecialClick();
+        if (const auto ajuste = store.integer(QStringLiteral("BitmapAjustarPersonalizar"))) {
+            if (*ajuste == 0) {
+                rdbAtributoAjustar->setChecked(true);
+                txtAtributoAltura->setEnabled(false);
+                txtAtributoLargura->setEnabled(false);
+            } else {
+                gpdAtributoPersonalizadoClick();
+                gpdAtributoPersonalizado->setChecked(true);
+            }
+        }
+    }
+    loadPair(store, QStringLiteral("BitmapFormato"), rdbFormatoPaisagem, rdbFormatoRetrato);
+    loadPair(store, QStringLiteral("BitmapRender"), rdbBayer, rdbFloyde);
+}
+
+void TfrmBitmap::salvar(SettingsStore &store) const
+{
+    using namespace StoredControls;
+    saveText(store, QStringLiteral("BitmapAltura"), txtAtributoAltura->text());
+    saveText(store, QStringLiteral("BitmapLargura"), txtAtributoLargura->text());
+    saveText(store, QStringLiteral("BitmapRotacao"), txtAtributoRotacionar->text());
+    saveInt(store, QStringLiteral("BitmapAjustarPersonalizar"), gpdAtributoPersonalizado->isChecked() ? 1 : 0);
+    saveCheck(store, QStringLiteral("BitmapEspecial"), chkEspecial);
+    saveInt(store, QStringLiteral("BitmapFormato"), rdbFormatoRetrato->isChecked() ? 1 : 0);
+    saveInt(store, QStringLiteral("BitmapRender"), rdbFloyde->isChecked() ? 1 : 0);
 }

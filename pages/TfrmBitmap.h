@@ -9,6 +9,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class Session;
+class SettingsStore;
 
 // The bitmap frame of the "Bitmap & Logo" page: the image file with its preview, the
 // paper layout, the optional transformation and the (hidden) dithering choice.
@@ -17,6 +18,11 @@ class TfrmBitmap : public QFrame
     Q_OBJECT
 public:
     explicit TfrmBitmap(QWidget *parent = nullptr);
+
+    // The page's remembered choices: taken from the settings store at start-up (a value the
+    // store lacks leaves its control as designed) and put back at close, in the store's order.
+    void carregar(SettingsStore &store);
+    void salvar(SettingsStore &store) const;
 
     // Hands the frame the session it works in (its host shows the chooser and the boxes).
     void ligar(Session *session) { m_session = session; }

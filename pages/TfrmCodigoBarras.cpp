@@ -1,4 +1,5 @@
 #include "pages/TfrmCodigoBarras.h"
+#include "pages/StoredControls.h"
 
 #include "commands/BarcodePrinting.h"
 #include "core/Host.h"
@@ -126,4 +127,28 @@ void TfrmCodigoBarras::btoImprimirBarraClick()
             if (resultado.refreshStatus)
                 emit verificacaoStatusPedida();
         });
+}
+
+// ----- remembered settings -----
+
+void TfrmCodigoBarras::carregar(SettingsStore &store)
+{
+    using namespace StoredControls;
+    loadIndex(store, QStringLiteral("BarrasTipoCodigo"), ComboBox1);
+    loadText(store, QStringLiteral("BarrasCodigo"), Edit1);
+    loadChoice(store, QStringLiteral("BarrasLargura"), {rdbLarguraFino, rdbLarguraMedio, rdbLarguraGrosso});
+    loadChoice(store, QStringLiteral("BarrasPosicao"),
+               {rdbPosicaoTopo, rdbPosicaoFundo, rdbPosicaoTopoFundo, rdbPosicaoSem});
+    loadPair(store, QStringLiteral("BarrasFonte"), rdbFonteNormal, rdbFonteCondensado);
+}
+
+void TfrmCodigoBarras::salvar(SettingsStore &store) const
+{
+    using namespace StoredControls;
+    saveInt(store, QStringLiteral("BarrasTipoCodigo"), ComboBox1->currentIndex());
+    saveText(store, QStringLiteral("BarrasCodigo"), Edit1->text());
+    saveChoice(store, QStringLiteral("BarrasLargura"), {rdbLarguraFino, rdbLarguraMedio, rdbLarguraGrosso});
+    saveChoice(store, QStringLiteral("BarrasPosicao"),
+               {rdbPosicaoTopo, rdbPosicaoFundo, rdbPosicaoTopoFundo, rdbPosicaoSem});
+    saveInt(store, QStringLiteral("BarrasFonte"), rdbFonteCondensado->isChecked() ? 1 : 0);
 }

@@ -9,6 +9,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class Session;
+class SettingsStore;
 
 // The barcode page: symbology, data, bar width, position of the readable characters and
 // their font.
@@ -17,6 +18,11 @@ class TfrmCodigoBarras : public QFrame
     Q_OBJECT
 public:
     explicit TfrmCodigoBarras(QWidget *parent = nullptr);
+
+    // The page's remembered choices: taken from the settings store at start-up (a value the
+    // store lacks leaves its control as designed) and put back at close, in the store's order.
+    void carregar(SettingsStore &store);
+    void salvar(SettingsStore &store) const;
 
     // Hands the page the session it works in.
     void ligar(Session *session);

@@ -1,4 +1,5 @@
 #include "pages/TfrmConfiguracao.h"
+#include "pages/StoredControls.h"
 
 #include "commands/CommandSend.h"
 #include "commands/CommandSet.h"
@@ -874,7 +875,9 @@ void TfrmConfiguracao::adaptarModelo(bool rx7300)
     static const QStringList kLarguras10 =
         kLarguras7 + QStringList{QStringLiteral("76 / 64"), QStringLiteral("80 / 64"), QStringLiteral("82.5 / 64")};
 
-    const int larguraEscolhida = cmbLargura->currentIndex();
+    // The first fill takes the stored width; later fills keep the operator's position.
+    const int larguraEscolhida = m_larguraPendente.value_or(cmbLargura->currentIndex());
+    m_larguraPendente.reset();
     cmbLargura->clear();
     if (rx7300) {
         RD_OP_RX7300->setChecked(true);
@@ -936,4 +939,157 @@ void TfrmConfiguracao::definirEnderecoEthernet(const QStringList &octetos)
     QLineEdit *const campos[4] = {EdtIPConf1, EdtIPConf2, EdtIPConf3, EdtIPConf4};
     for (int i = 0; i < 4; ++i)
         campos[i]->setText(i < octetos.size() ? octetos[i] : QString());
+}
+
+// ----- remembered settings -----
+
+namespace {
+
+// The number after "COM" as the store keeps it; nullopt when the text has none.
+std::optional<qint32> numeroArmazenado(const QString &porta)
+{
+    bool ok = false;
+    const int n = porta.mid(3).toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return qint32(n & 0xFFFF);
+}
+
+// The port box shows "COM<n>" for a stored number 1-255, listed or not.
+void carregarPorta(SettingsStore &store, const QString &nome, QComboBox *lista)
+{
+    const auto n = store.integer(nome);
+    if (!n)
+        return;
+    const int numero = *n & 0xFFFF;
+    if (*n != numero || numero < 1 || numero > 255)
+        return;
+    const QString texto = QStringLiteral("COM") + QString::number(numero);
+    const int pos = lista->findText(texto, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    lista->setCurrentIndex(pos);
+    if (pos < 0)
+        lista->setEditText(texto);
+}
+
+// "a.b.c.d" into four edits; a text without three dots is not an address and is ignored.
+void carregarEndereco(SettingsStore &store, const QString &nome, std::initializer_list<QLineEdit *> campos)
+{
+    const auto t = store.text(nome);
+    if (!t || t->count(u'.') < 3)
+        return;
+    int i = 0;
+    for (QLineEdit *c : campos) {
+        c->setText(i < 3 ? t->section(u'.', i, i) : t->section(u'.', 3));
+        ++i;
+    }
+}
+
+QString endereco(std::initializer_list<const QLineEdit *> campos)
+{
+    QStringList partes;
+    for (const QLineEdit *c : campos)
+        partes << c->text();
+    return partes.join(u'.');
+}
+
+} // namespace
+
+void TfrmConfiguracao::carregarIdioma(SettingsStore &store)
+{
+    if (const auto arquivo = store.text(QStringLiteral("LanguageFile")); arquivo && !arquivo->isEmpty())
+        lblLanguageFile->setText(*arquivo);
+}
+
+int TfrmConfiguracao::idiomaDoArquivo(const QString &arquivo)
+{
+    const QString nome = arquivo.toLower();
+    if (nome == QLatin1String("ptbr.vh"))
+        return 0;
+    if (nome == QLatin1String("es.vh"))
+        return 2;
+    return 1;
+}
+
+void TfrmConfiguracao::carregarPortaSerial(SettingsStore &store)
+{
+    carregarPorta(store, QStringLiteral("PortaSerial"), cmbPorta);
+}
+
+void TfrmConfiguracao::carregar(SettingsStore &store)
+{
+    using namespace StoredControls;
+    if (const auto i = store.integer(QStringLiteral("Comunicacao"))) {
+        switch (*i) {
+        case 0: rdbSerial->setChecked(true); rdbSerialClick(); break;
+        case 1: rdbParalela->setChecked(true); rdbParalelaClick(); break;
+        case 2: rdbUsb->setChecked(true); rdbUsbClick(); break;
+        case 3: rdbEthernet->setChecked(true); rdbEthernetClick(); break;
+        case 4: rdbWireless->setChecked(true); rdbWirelessClick(); break;
+        case 5: rdbZigbee->setChecked(true); rdbZigbeeClick(); break;
+        default: break;
+        }
+    }
+    loadIndex(store, QStringLiteral("FlowControl"), cmbFlowControl);
+    carregarEndereco(store, QStringLiteral("IP_Comunicacao"), {EdtIPConf1, EdtIPConf2, EdtIPConf3, EdtIPConf4});
+    carregarEndereco(store, QStringLiteral("IP"), {edtIp1, edtIp2, edtIP3, edtIP4});
+    carregarEndereco(store, QStringLiteral("Mascara"), {EdtMask1, EdtMask2, EdtMask3, edtMask4});
+    carregarPorta(store, QStringLiteral("PortaSerial"), cmbPorta);
+    carregarPorta(store, QStringLiteral("ZigbeePort"), cbZigbeePort);
+    loadIndex(store, QStringLiteral("ZigbeeRate"), cbZigbeeRate);
+    loadText(store, QStringLiteral("ZigbeeMac2"), eZigbeeMac2);
+    loadText(store, QStringLiteral("ZigbeeMac1"), eZigbeeMac1);
+    loadText(store, QStringLiteral("ZigbeeMac0"), eZigbeeMac0);
+    loadIndex(store, QStringLiteral("PortaParalela"), cmbParalela);
+    loadIndex(store, QStringLiteral("TaxaSerial"), cmbTaxaTransmissao);
+    loadIndex(store, QStringLiteral("InterfaceUSB"), cmbUSB);
+    loadIndex(store, QStringLiteral("ConfiguracaoQualidade"), cmbQualidade);
+    // The width list is filled only once the printer's model is known: until then the
+    // stored position waits for it.
+    if (const auto i = store.integer(QStringLiteral("ConfiguracaoLargura")); i && *i >= -1) {
+        if (cmbLargura->count() == 0)
+            m_larguraPendente = *i;
+        else if (*i < cmbLargura->count())
+            cmbLargura->setCurrentIndex(*i);
+    }
+    loadIndex(store, QStringLiteral("ConfiguracaoPrioridade"), cmbPrioridade);
+    loadCheck(store, QStringLiteral("SPP"), cbSPP);
+    loadText(store, QStringLiteral("AjusteCorte"), EdtAjusteCorte);
+}
+
+void TfrmConfiguracao::salvar(SettingsStore &store) const
+{
+    using namespace StoredControls;
+    saveInt(store, QStringLiteral("ConfiguracaoQualidade"), cmbQualidade->currentIndex());
+    saveInt(store, QStringLiteral("ConfiguracaoLargura"), m_larguraPendente.value_or(cmbLargura->currentIndex()));
+    saveInt(store, QStringLiteral("ConfiguracaoPrioridade"), cmbPrioridade->currentIndex());
+    qint32 interface = 2;
+    if (rdbSerial->isChecked())
+        interface = 0;
+    else if (rdbParalela->isChecked())
+        interface = 1;
+    else if (rdbEthernet->isChecked())
+        interface = 3;
+    else if (rdbWireless->isChecked())
+        interface = 4;
+    else if (rdbZigbee->isChecked())
+        interface = 5;
+    saveInt(store, QStringLiteral("Comunicacao"), interface);
+    // A port text without a number is not written: the stored port stays.
+    if (const auto n = numeroArmazenado(cmbPorta->currentText()))
+        saveInt(store, QStringLiteral("PortaSerial"), *n);
+    saveInt(store, QStringLiteral("PortaParalela"), cmbParalela->currentIndex());
+    saveInt(store, QStringLiteral("TaxaSerial"), cmbTaxaTransmissao->currentIndex());
+    saveInt(store, QStringLiteral("FlowControl"), cmbFlowControl->currentIndex());
+    saveInt(store, QStringLiteral("InterfaceUSB"), cmbUSB->currentIndex());
+    if (const auto n = numeroArmazenado(cbZigbeePort->currentText()))
+        saveInt(store, QStringLiteral("ZigbeePort"), *n);
+    saveInt(store, QStringLiteral("ZigbeeRate"), cbZigbeeRate->currentIndex());
+    saveText(store, QStringLiteral("ZigbeeMac2"), eZigbeeMac2->text());
+    saveText(store, QStringLiteral("ZigbeeMac1"), eZigbeeMac1->text());
+    saveText(store, QStringLiteral("ZigbeeMac0"), eZigbeeMac0->text());
+    saveText(store, QStringLiteral("IP_Comunicacao"), endereco({EdtIPConf1, EdtIPConf2, EdtIPConf3, EdtIPConf4}));
+    saveText(store, QStringLiteral("IP"), endereco({edtIp1, edtIp2, edtIP3, edtIP4}));
+    saveText(store, QStringLiteral("Mascara"), endereco({EdtMask1, EdtMask2, EdtMask3, edtMask4}));
+    saveCheck(store, QStringLiteral("SPP"), cbSPP);
+    saveText(store, QStringLiteral("AjusteCorte"), EdtAjusteCorte->text());
 }

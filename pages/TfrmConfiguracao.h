@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -21,6 +22,7 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 class Session;
+class SettingsStore;
 
 // The configuration page: how the utility reaches the printer (interface choice and its
 // panels), print settings, partial-cut adjustment, firmware update and the software
@@ -30,6 +32,18 @@ class TfrmConfiguracao : public QWidget
     Q_OBJECT
 public:
     explicit TfrmConfiguracao(QWidget *parent = nullptr);
+
+    // The page's remembered choices: taken from the settings store at start-up (a value the
+    // store lacks leaves its control as designed) and put back at close, in the store's order.
+    void carregar(SettingsStore &store);
+    void salvar(SettingsStore &store) const;
+    // The stored language file into lblLanguageFile (applied when the window is first shown).
+    void carregarIdioma(SettingsStore &store);
+    // The interface language of the chosen file: 0 Portuguese (ptbr.vh), 2 Spanish (es.vh),
+    // 1 English for any other.
+    static int idiomaDoArquivo(const QString &arquivo);
+    // The stored serial port ("PortaSerial") into the port box; a number outside 1-255 leaves it.
+    void carregarPortaSerial(SettingsStore &store);
 
     // Hands the page the session it works in.
     void ligar(Session *session);
@@ -256,4 +270,6 @@ private:
     QTimer *m_firmwareTimer = nullptr;
     std::shared_ptr<FirmwareUpdate::Progress> m_firmwareProgress;
     int m_shownProgress = -1;
+    // The stored paper width position, kept until the width list is first filled.
+    std::optional<int> m_larguraPendente;
 };

@@ -1,4 +1,5 @@
 #include "pages/TfrmImpressao.h"
+#include "pages/StoredControls.h"
 
 #include "core/Host.h"
 #include "core/Mensagem.h"
@@ -210,4 +211,46 @@ void TfrmImpressao::chkFormatadoClick()
 void TfrmImpressao::chkKanjiClick()
 {
     // Intentionally empty: the kanji box is only saved and restored.
+}
+
+// ----- remembered settings -----
+
+void TfrmImpressao::carregar(SettingsStore &store)
+{
+    using namespace StoredControls;
+    if (loadCheck(store, QStringLiteral("ImpressaoFormatado"), chkFormatado))
+        chkFormatadoClick();
+    // The text itself ("ImpressaoMemo") is kept in the store but never brought back.
+    loadChoice(store, QStringLiteral("ImpressaoTipoFonte"),
+               {rdbImpressaoNormal, rdbImpressaoElite, rdbImpressaoCondensado});
+    loadCheck(store, QStringLiteral("ImpressaoNegrito"), chkFormatacaoNegrito);
+    loadCheck(store, QStringLiteral("ImpressaoItalico"), chkFormatacaoItalico);
+    loadCheck(store, QStringLiteral("ImpressaoSublinhado"), chkFormatacaoSublinhado);
+    loadCheck(store, QStringLiteral("ImpressaoExpandido"), chkFormatacaoExpandido);
+    loadCheck(store, QStringLiteral("PrintFile"), cbPrintFile);
+    loadText(store, QStringLiteral("PrintFilename"), ePrintFilename);
+    loadCheck(store, QStringLiteral("QuadrupleSize"), chkQuadrupleSize);
+    if (loadCheck(store, QStringLiteral("CheckKanji"), chkKanji))
+        chkKanjiClick();
+    loadCheck(store, QStringLiteral("CheckLarguraDupla"), chkLarguraDupla);
+    loadCheck(store, QStringLiteral("CheckAlturaDupla"), chkAlturaDupla);
+}
+
+void TfrmImpressao::salvar(SettingsStore &store) const
+{
+    using namespace StoredControls;
+    saveCheck(store, QStringLiteral("ImpressaoFormatado"), chkFormatado);
+    saveText(store, QStringLiteral("ImpressaoMemo"), memTexto->toPlainText().split(u'\n').join(QStringLiteral("\r\n")));
+    saveChoice(store, QStringLiteral("ImpressaoTipoFonte"),
+               {rdbImpressaoNormal, rdbImpressaoElite, rdbImpressaoCondensado});
+    saveCheck(store, QStringLiteral("ImpressaoNegrito"), chkFormatacaoNegrito);
+    saveCheck(store, QStringLiteral("ImpressaoItalico"), chkFormatacaoItalico);
+    saveCheck(store, QStringLiteral("ImpressaoSublinhado"), chkFormatacaoSublinhado);
+    saveCheck(store, QStringLiteral("ImpressaoExpandido"), chkFormatacaoExpandido);
+    saveCheck(store, QStringLiteral("PrintFile"), cbPrintFile);
+    saveText(store, QStringLiteral("PrintFilename"), ePrintFilename->text());
+    saveCheck(store, QStringLiteral("QuadrupleSize"), chkQuadrupleSize);
+    saveCheck(store, QStringLiteral("CheckKanji"), chkKanji);
+    saveCheck(store, QStringLiteral("CheckLarguraDupla"), chkLarguraDupla);
+    saveCheck(store, QStringLiteral("CheckAlturaDupla"), chkAlturaDupla);
 }

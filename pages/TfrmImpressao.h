@@ -18,6 +18,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class Session;
+class SettingsStore;
 
 // The text printing page: typed text with simple formatting or a text file, paper feed
 // and the two cuts.
@@ -26,6 +27,11 @@ class TfrmImpressao : public QFrame
     Q_OBJECT
 public:
     explicit TfrmImpressao(QWidget *parent = nullptr);
+
+    // The page's remembered choices: taken from the settings store at start-up (a value the
+    // store lacks leaves its control as designed) and put back at close, in the store's order.
+    void carregar(SettingsStore &store);
+    void salvar(SettingsStore &store) const;
 
     // Hands the page the session it works in.
     void ligar(Session *session);

@@ -1,4 +1,5 @@
 #include "pages/TfrmKanji.h"
+#include "pages/StoredControls.h"
 
 #include "commands/KanjiSettings.h"
 #include "commands/Peripheral.h"
@@ -191,4 +192,28 @@ void TfrmKanji::btoCodeSystemClick()
 void TfrmKanji::EditRangeUnicodeCharSetChange()
 {
     btoImprimirUnicodeCharSet->setEnabled(true);
+}
+
+// ----- remembered settings -----
+
+void TfrmKanji::carregar(SettingsStore &store)
+{
+    using namespace StoredControls;
+    loadText(store, QStringLiteral("CharSpacingLeft"), EditCharSpacingLeft);
+    loadText(store, QStringLiteral("CharSpacingRight"), EditCharSpacingRight);
+    loadText(store, QStringLiteral("RangeUnicodeCharSet"), EditRangeUnicodeCharSet);
+    loadChoice(store, QStringLiteral("KanjiChars"), {rbdSeKanjiAtivar, rbdSetKanjiDesativar});
+    loadChoice(store, QStringLiteral("CharCodeSystemKanji"), {rbdJISGB2312, rbdSHIFTJISEUCCN});
+    loadIndex(store, QStringLiteral("CharCodeSystem"), cbCharCodeSystem);
+}
+
+void TfrmKanji::salvar(SettingsStore &store) const
+{
+    using namespace StoredControls;
+    saveText(store, QStringLiteral("CharSpacingLeft"), EditCharSpacingLeft->text());
+    saveText(store, QStringLiteral("CharSpacingRight"), EditCharSpacingRight->text());
+    saveText(store, QStringLiteral("RangeUnicodeCharSet"), EditRangeUnicodeCharSet->text());
+    saveChoice(store, QStringLiteral("KanjiChars"), {rbdSeKanjiAtivar, rbdSetKanjiDesativar});
+    saveChoice(store, QStringLiteral("CharCodeSystemKanji"), {rbdJISGB2312, rbdSHIFTJISEUCCN});
+    saveInt(store, QStringLiteral("CharCodeSystem"), cbCharCodeSystem->currentIndex());
 }

@@ -12,6 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class Session;
+class SettingsStore;
 
 // The kanji page: kanji print mode and code system, spacing around kanji characters,
 // character-set sample printouts and the character code system.
@@ -20,6 +21,11 @@ class TfrmKanji : public QFrame
     Q_OBJECT
 public:
     explicit TfrmKanji(QWidget *parent = nullptr);
+
+    // The page's remembered choices: taken from the settings store at start-up (a value the
+    // store lacks leaves its control as designed) and put back at close, in the store's order.
+    void carregar(SettingsStore &store);
+    void salvar(SettingsStore &store) const;
 
     // The session, handed over when the main window builds the page.
     void ligar(Session *session);

@@ -1,4 +1,5 @@
 #include "pages/TfrmOutros.h"
+#include "pages/StoredControls.h"
 
 #include "commands/Peripheral.h"
 #include "commands/PrinterStatus.h"
@@ -383,4 +384,27 @@ void TfrmOutros::mostrarGaveta(int leitura)
 {
     LB_DrawerStatus->setText(translate(PrinterStatus::drawerTextKey(leitura, OP_PinOpen->isChecked())));
     lblGavetaStatus->setText(translate(PrinterStatus::drawerTextKey(leitura, rbPinOpen->isChecked())));
+}
+
+// ----- remembered settings -----
+
+void TfrmOutros::carregar(SettingsStore &store)
+{
+    using namespace StoredControls;
+    loadText(store, QStringLiteral("OutrosBuzzerTimes"), EditBuzzerTimes);
+    loadText(store, QStringLiteral("OutrosBuzzerLigado"), EditBezzerTempoLigado);
+    loadText(store, QStringLiteral("OutrosBuzzerDesligado"), EditBuzzerTempoDesligado);
+}
+
+void TfrmOutros::salvar(SettingsStore &store) const
+{
+    using namespace StoredControls;
+    saveText(store, QStringLiteral("OutrosBuzzerTimes"), EditBuzzerTimes->text());
+    saveText(store, QStringLiteral("OutrosBuzzerLigado"), EditBezzerTempoLigado->text());
+    saveText(store, QStringLiteral("OutrosBuzzerDesligado"), EditBuzzerTempoDesligado->text());
+}
+
+void TfrmOutros::mostrarConjuntoComandos(bool escPos)
+{
+    (escPos ? rdbPOS : rdbVexa)->setChecked(true);
 }

@@ -12,6 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class Session;
+class SettingsStore;
 
 // The additional-commands page: buzzer, buzzer after the cut, cash drawers and their
 // sensor, panel keys, paper-near-end sensor, command set, default code page and the
@@ -21,6 +22,13 @@ class TfrmOutros : public QFrame
     Q_OBJECT
 public:
     explicit TfrmOutros(QWidget *parent = nullptr);
+
+    // The page's remembered choices: taken from the settings store at start-up (a value the
+    // store lacks leaves its control as designed) and put back at close, in the store's order.
+    void carregar(SettingsStore &store);
+    void salvar(SettingsStore &store) const;
+    // The command-set radios show the stored choice (ESC/POS or the native set).
+    void mostrarConjuntoComandos(bool escPos);
 
     // The session, handed over when the main window builds the page.
     void ligar(Session *session);

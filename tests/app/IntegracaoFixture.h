@@ -4,6 +4,7 @@
 // runs as its own process on a free loopback port and on a pseudo-terminal, named to the
 // library as the "usb" and "com.9" ports, and writes each cut of paper as a picture into
 // the test's folder; the main window runs over it with the recording host.
+#include "ConfiguracaoLimpa.h"
 #include "LanguageTable.h"
 #include "app/LibraryPrinter.h"
 #include "QtImpressao.h"
@@ -68,6 +69,8 @@ protected:
         m_anterior = QDir::currentPath();
         QDir::setCurrent(m_pasta.path());
         LanguageTable::instance().reset();
+        // Every test starts as a first run: no remembered settings.
+        limparConfiguracoes();
         m_chamadasNaJanela = LibraryPrinter::callsOnWindowThread();
         m_session = std::make_unique<Session>(m_lib, m_host);
         m_janela = std::make_unique<TformPrincipal>(*m_session);

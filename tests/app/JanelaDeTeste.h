@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConfiguracaoLimpa.h"
 #include "LanguageTable.h"
 #include "QtImpressao.h"
 #include "RecordingHost.h"
@@ -28,6 +29,8 @@ protected:
         m_anterior = QDir::currentPath();
         QDir::setCurrent(m_pasta.path());
         limpar();
+        // Every test starts as a first run: no remembered settings.
+        limparConfiguracoes();
     }
 
     void TearDown() override
