@@ -2,8 +2,9 @@
 // with the printer healthy, switched off, and answering 1.4 s late. For each state it runs
 // connect, a feed, a post-command status check and N seconds (default 10) of status-page
 // monitoring, and reports for each how long it took and the longest stretch in which the
-// window's event loop handled nothing; for monitoring also the share of time in which the
-// window held input back (an operator's job running) or stalled over 50 ms.
+// window's thread was busy handling one event (it takes no input meanwhile) and the longest gap
+// of a 1 ms timer; for monitoring also the share of time in which the window held input back
+// (an operator's job running) or its timer was late over 50 ms.
 //   responsiveness_benchmark [--monitor-seconds N]
 #include "app/LibraryPrinter.h"
 #include "app/QtHost.h"
@@ -18,6 +19,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QMessageBox>
@@ -27,6 +29,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 #include <cstdio>
 #include <functional>
 
@@ -60,6 +63,7 @@ public:
     {
         m_longest = m_stalled = 0;
         m_ticks = m_busyTicks = 0;
+        m_spikes.clear();
         m_total.start();
         m_since.start();
         m_timer.start(1);
@@ -70,6 +74,8 @@ public:
         m_timer.stop();
     }
     qint64 longestMs() const { return m_longest; }
+    // Gaps over 40 ms: when (ms since start) and how long.
+    QList<QPair<qint64, qint64>> spikes() const { return m_spikes; }
     double stalledShare() const { return m_total.elapsed() ? double(m_stalled) / double(m_total.elapsed()) : 0; }
     double busyShare() const { return m_ticks ? double(m_busyTicks) / double(m_ticks) : 0; }
 
@@ -80,6 +86,8 @@ private:
         m_longest = std::max(m_longest, gap);
         if (gap > 50)
             m_stalled += gap;
+        if (gap > 40)
+            m_spikes.append({m_total.elapsed(), gap});
         ++m_ticks;
         if (m_printer.isBusy())
             ++m_busyTicks;
@@ -89,20 +97,26 @@ private:
     QElapsedTimer m_total, m_since;
     qint64 m_longest = 0, m_stalled = 0;
     qint64 m_ticks = 0, m_busyTicks = 0;
+    QList<QPair<qint64, qint64>> m_spikes;
 };
 
+// The window's thread waits as the running utility does: in its event loop, asleep until an
+// event comes (a spinning wait would compete with the printer thread for the cores).
 void turnFor(int ms)
 {
-    QDeadlineTimer until(ms);
-    while (!until.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
-bool waitIdle(const PrinterThread &printer, int ms = 60000)
+bool waitIdle(PrinterThread &printer, int ms = 60000)
 {
-    QDeadlineTimer until(ms);
-    while (!printer.isIdle() && !until.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (!printer.isIdle()) {
+        QEventLoop loop;
+        QObject::connect(&printer, &PrinterThread::idle, &loop, &QEventLoop::quit);
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     return printer.isIdle();
 }
 
@@ -127,7 +141,40 @@ struct Row
     const char *action;
     qint64 takesMs;
     qint64 longestStallMs;
+    qint64 longestEventMs;
     QString extra;
+};
+
+// Times every event the window's thread handles: the longest one since the last reset is how
+// long the window was busy and could not answer a person (a wait on the printer inside a
+// handler would show here). VARNHOLT_SLOW_EVENTS=1 names each event over 30 ms.
+class TimedApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (m_depth > 0)
+            return QApplication::notify(receiver, event);
+        ++m_depth;
+        QElapsedTimer t;
+        t.start();
+        const int type = event->type();
+        const bool r = QApplication::notify(receiver, event);
+        const qint64 ms = t.elapsed();
+        --m_depth;
+        m_longestEvent = std::max(m_longestEvent, ms);
+        if (m_report && ms > 30)
+            std::fprintf(stderr, "slow event: type %d to %s (%s): %lld ms\n", type,
+                         receiver->metaObject()->className(), qPrintable(receiver->objectName()), ms);
+        return r;
+    }
+    qint64 takeLongestEvent() { return std::exchange(m_longestEvent, 0); }
+
+private:
+    int m_depth = 0;
+    qint64 m_longestEvent = 0;
+    bool m_report = qEnvironmentVariableIsSet("VARNHOLT_SLOW_EVENTS");
 };
 
 } // namespace
@@ -136,7 +183,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     int monitorSeconds = 10;
     for (int i = 1; i + 1 < argc; i += 2)
         if (QByteArray(argv[i]) == "--monitor-seconds")
@@ -196,6 +243,7 @@ int main(int argc, char **argv)
         StallMeter meter(session.printer());
 
         auto measure = [&](const char *action, const std::function<void()> &act) {
+            app.takeLongestEvent();
             meter.start();
             QElapsedTimer t;
             t.start();
@@ -203,8 +251,12 @@ int main(int argc, char **argv)
             waitIdle(session.printer());
             const qint64 takes = t.elapsed();
             meter.stop();
-            rows.append({state.name, action, takes, meter.longestMs(), {}});
-            goalMet = goalMet && meter.longestMs() <= 50;
+            QString spikes;
+            for (const auto &[at, gap] : meter.spikes())
+                spikes += QStringLiteral("%1 ms at %2; ").arg(gap).arg(at);
+            const qint64 busy = app.takeLongestEvent();
+            rows.append({state.name, action, takes, meter.longestMs(), busy, spikes});
+            goalMet = goalMet && busy <= 50;
         };
         measure("connect", [&] { w.frmConfiguracao1->btoAplicarUSB->click(); });
         w.btoTabImpressao->click();
@@ -213,16 +265,18 @@ int main(int argc, char **argv)
         measure("status check", [&] { w.verificarStatus(); });
 
         w.btoTabInfo->click(); // monitoring on
+        app.takeLongestEvent();
         meter.start();
         turnFor(monitorSeconds * 1000);
         meter.stop();
         const int reads = w.ThreadStatus2->steps();
-        Row r{state.name, "monitoring", monitorSeconds * 1000LL, meter.longestMs(), {}};
+        const qint64 busy = app.takeLongestEvent();
+        Row r{state.name, "monitoring", monitorSeconds * 1000LL, meter.longestMs(), busy, {}};
         r.extra = QStringLiteral("input held %1 %, stalled %2 %, %3 steps")
                       .arg(100.0 * meter.busyShare(), 0, 'f', 1)
                       .arg(100.0 * meter.stalledShare(), 0, 'f', 1)
                       .arg(reads);
-        goalMet = goalMet && meter.longestMs() <= 50 && meter.busyShare() == 0.0;
+        goalMet = goalMet && busy <= 50 && meter.busyShare() == 0.0;
         rows.append(r);
         w.btoTabConfiguracao->click();
         w.close();
@@ -232,11 +286,15 @@ int main(int argc, char **argv)
         control(printer, "power on");
     }
 
-    std::printf("%-11s %-13s %10s %18s  %s\n", "printer", "action", "takes ms", "longest stall ms", "");
+    std::printf("%-11s %-13s %9s %14s %16s  %s\n", "printer", "action", "takes ms", "longest busy ms",
+                "longest gap ms", "");
     for (const Row &r : rows)
-        std::printf("%-11s %-13s %10lld %18lld  %s\n", r.state, r.action, r.takesMs, r.longestStallMs,
-                    qPrintable(r.extra));
-    std::printf("goal (longest stall <= 50 ms everywhere, monitoring holds input 0 %% of the time): %s\n",
+        std::printf("%-11s %-13s %9lld %14lld %16lld  %s\n", r.state, r.action, r.takesMs, r.longestEventMs,
+                    r.longestStallMs, qPrintable(r.extra));
+    std::printf("longest busy: the longest the window's thread spent handling one event (it takes no input "
+                "meanwhile);\nlongest gap: the longest a 1 ms timer waited to fire, which also counts how long "
+                "this machine takes to wake an idle thread.\n");
+    std::printf("goal (the window never busy over 50 ms, monitoring holds input 0 %% of the time): %s\n",
                 goalMet ? "met" : "NOT met");
 
     printer.terminate();
