@@ -149,6 +149,17 @@ TEST_F(CodigoBarrasIntegracaoTest, SymbologiesChosenOnThePageAreReadBackFromTheP
          BarcodeFormat::EAN13, "9781565922921 90000"},
         {12, "rdbLarguraMedio", "rdbPosicaoTopo", "rdbFonteCondensado", {}, "width 3 text 1 font 1",
          BarcodeFormat::Codabar, "123-4567"},
+        // The rest of the list, with their samples: the check digit is the printer's.
+        {0, "rdbLarguraMedio", "rdbPosicaoFundo", "rdbFonteCondensado", {}, "width 3 text 2 font 1",
+         BarcodeFormat::EAN8, "12345670"},
+        {3, "rdbLarguraMedio", "rdbPosicaoFundo", "rdbFonteCondensado", {}, "width 3 text 2 font 1",
+         BarcodeFormat::Code93, "ABC-123"},
+        {6, "rdbLarguraMedio", "rdbPosicaoFundo", "rdbFonteCondensado", {}, "width 3 text 2 font 1",
+         BarcodeFormat::UPCA, "123456789012"},
+        {7, "rdbLarguraMedio", "rdbPosicaoFundo", "rdbFonteCondensado", {}, "width 3 text 2 font 1",
+         BarcodeFormat::UPCE, "01234565"},
+        {8, "rdbLarguraMedio", "rdbPosicaoFundo", "rdbFonteCondensado", {}, "width 3 text 2 font 1",
+         BarcodeFormat::ITF, "0123456789012345"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(pagina()->ComboBox1->itemText(c.indice).toStdString());
@@ -176,6 +187,11 @@ TEST_F(CodigoBarrasIntegracaoTest, SymbologiesChosenOnThePageAreReadBackFromTheP
     imprimirECortar();
     EXPECT_TRUE(m_host.boxes.isEmpty()) << m_host.boxTexts().join(" | ").toStdString();
     EXPECT_EQ(esperarLinha("barcode "), "barcode MSI height 162 width 3 text 2 font 1 data 313233");
+    // Plessey likewise.
+    escolher(11);
+    imprimirECortar();
+    EXPECT_TRUE(m_host.boxes.isEmpty()) << m_host.boxTexts().join(" | ").toStdString();
+    EXPECT_EQ(esperarLinha("barcode "), "barcode PLESSEY height 162 width 3 text 2 font 1 data 313233414243");
 }
 
 TEST_F(CodigoBarrasIntegracaoTest, RefusedDataGiveTheirBoxAndNoBarcode)
