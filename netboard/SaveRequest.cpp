@@ -24,7 +24,7 @@ std::optional<int> ToInteger(const QString &text, QString *errorText)
     return value;
 }
 
-// Part 1 is the text before the first ".", parts 2 and 3 lie between the dots, part 4 is
+// The first part is the text before the first ".", parts 2 and 3 lie between the dots, part 4 is
 // everything after the third "."; parts that are missing stay empty (and do not convert).
 std::optional<std::array<int, 4>> Octets(const QString &dotted, QString *errorText)
 {
