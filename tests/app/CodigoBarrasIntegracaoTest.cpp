@@ -1,6 +1,7 @@
 // The barcode page against the virtual printer, through the real printer library: what the
 // operator chooses and types is what a real decoder reads back from the printed page (MSI,
 // which the decoder does not know, from the printer's record); refused data give their box.
+#include "BarcodeReader.h"
 #include "IntegracaoFixture.h"
 #include "pages/TfrmCodigoBarras.h"
 #include "pages/TfrmImpressao.h"
@@ -9,69 +10,12 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#define ZX_USE_UTF8 1 // text() as UTF-8
-#include <ZXing/ReadBarcode.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <optional>
 #include <string>
 
 namespace {
-
-// The page with a white border around it, as paper has beside its printable width.
-QImage paginaComMargem(const QString &arquivo)
-{
-    QImage pagina(arquivo);
-    if (pagina.isNull())
-        return {};
-    pagina = pagina.convertToFormat(QImage::Format_Grayscale8);
-    QImage maior(pagina.width() + 80, pagina.height() + 80, QImage::Format_Grayscale8);
-    maior.fill(255);
-    for (int y = 0; y < pagina.height(); ++y)
-        std::copy_n(pagina.constScanLine(y), pagina.width(), maior.scanLine(y + 40) + 40);
-    return maior;
-}
-
-// Decodes the one barcode of a page in a child process (a decoder that aborts fails the
-// test instead of ending it). Returns the text, or for PDF417 the bytes, the symbol carries.
-std::optional<std::string> decodificar(const QImage &pagina, ZXing::BarcodeFormat formato)
-{
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return std::nullopt;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        const ZXing::ImageView vista(pagina.constBits(), pagina.width(), pagina.height(), ZXing::ImageFormat::Lum,
-                                     int(pagina.bytesPerLine()));
-        ZXing::DecodeHints dicas;
-        dicas.setFormats(formato);
-        dicas.setTryHarder(true);
-        dicas.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Read);
-        const ZXing::Result r = ZXing::ReadBarcode(vista, dicas);
-        if (!r.isValid())
-            ::_exit(1);
-        const std::string texto = formato == ZXing::BarcodeFormat::PDF417
-            ? std::string(r.bytes().begin(), r.bytes().end())
-            : r.text();
-        [[maybe_unused]] const auto n = ::write(fds[1], texto.data(), texto.size());
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string saida;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0)
-        saida.append(buffer, size_t(n));
-    ::close(fds[0]);
-    int estado = 0;
-    ::waitpid(pid, &estado, 0);
-    if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0)
-        return std::nullopt;
-    return saida;
-}
 
 class CodigoBarrasIntegracaoTest : public IntegracaoTest
 {
@@ -176,7 +120,7 @@ TEST_F(CodigoBarrasIntegracaoTest, SymbologiesChosenOnThePageAreReadBackFromTheP
         EXPECT_TRUE(registro.contains(c.registro)) << registro.toStdString();
         const QString papel = esperarPapel();
         ASSERT_FALSE(papel.isEmpty()) << "the printer wrote no page";
-        EXPECT_EQ(decodificar(paginaComMargem(papel), c.formato), c.lido);
+        EXPECT_EQ(barcodereader::decode(barcodereader::pageWithMargin(papel), c.formato), c.lido);
     }
 
     // MSI: the printer's record holds the data and the settings.

@@ -3,79 +3,23 @@
 // Plessey, which the decoder does not know, are checked from the printer's record and
 // against the modules the encoder gives for the same data.
 #include "TempConfig.h"
+#include "BarcodeReader.h"
 #include "VirtualPrinterProcess.h"
 
 #include <VarnholtPrinters.h>
 
 #include <QImage>
 
-#define ZX_USE_UTF8 1 // text() as UTF-8
-#include <ZXing/ReadBarcode.h>
 #include <zint.h>
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <functional>
 #include <optional>
 #include <string>
 
 namespace {
-
-// A page with a white border, as paper has around its printable width (quiet zones).
-QImage loadPage(const std::string& path)
-{
-    QImage page(QString::fromStdString(path));
-    if (page.isNull())
-        return {};
-    page = page.convertToFormat(QImage::Format_Grayscale8);
-    QImage padded(page.width() + 80, page.height() + 80, QImage::Format_Grayscale8);
-    padded.fill(255);
-    for (int y = 0; y < page.height(); ++y)
-        std::copy_n(page.constScanLine(y), page.width(), padded.scanLine(y + 40) + 40);
-    return padded;
-}
-
-// Decodes the one barcode of a page in a child process, so a decoder that aborts on a
-// picture fails the test instead of ending it. Returns the bytes the symbol carries.
-std::optional<std::string> decode(const QImage& page, ZXing::BarcodeFormat format)
-{
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return std::nullopt;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        const ZXing::ImageView view(page.constBits(), page.width(), page.height(), ZXing::ImageFormat::Lum,
-                                    static_cast<int>(page.bytesPerLine()));
-        ZXing::DecodeHints hints;
-        hints.setFormats(format);
-        hints.setTryHarder(true);
-        hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Read);
-        const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-        if (!result.isValid())
-            ::_exit(1);
-        const std::string text = format == ZXing::BarcodeFormat::PDF417
-            ? std::string(result.bytes().begin(), result.bytes().end())
-            : result.text();
-        [[maybe_unused]] const auto n = ::write(fds[1], text.data(), text.size());
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string out;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0)
-        out.append(buffer, static_cast<std::size_t>(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return std::nullopt;
-    return out;
-}
 
 std::string hexOf(const std::string& bytes)
 {
@@ -198,9 +142,9 @@ TEST_F(BarcodePrint, EverySymbologyIsReadBackFromThePage)
         EXPECT_NE(record.find(" height "), std::string::npos) << record;
         const std::string rendered = m_printer.waitForLine("rendered ");
         ASSERT_FALSE(rendered.empty());
-        const QImage page = loadPage(rendered.substr(9));
+        const QImage page = barcodereader::pageWithMargin(QString::fromStdString(rendered.substr(9)));
         ASSERT_FALSE(page.isNull());
-        EXPECT_EQ(decode(page, c.format), c.expected);
+        EXPECT_EQ(barcodereader::decode(page, c.format), c.expected);
     }
 
     // MSI (one modulo-10 check digit) and Plessey: the record, and the bars on the page
@@ -222,7 +166,7 @@ TEST_F(BarcodePrint, EverySymbologyIsReadBackFromThePage)
         const std::string rendered = m_printer.waitForLine("rendered ");
         ASSERT_FALSE(rendered.empty());
         const std::string expected = modulesOfEncoder(o.symbology, o.option2, o.data);
-        std::string onPage = modulesOnPage(loadPage(rendered.substr(9)), 3);
+        std::string onPage = modulesOnPage(barcodereader::pageWithMargin(QString::fromStdString(rendered.substr(9))), 3);
         onPage.resize(expected.size(), '0'); // a light last module is not seen as ink
         EXPECT_EQ(onPage, expected);
     }
