@@ -6,6 +6,7 @@
 // of a 1 ms timer; for monitoring also the share of time in which the window held input back
 // (an operator's job running) or its timer was late over 50 ms.
 //   responsiveness_benchmark [--monitor-seconds N]
+#include "BenchPrinter.h"
 #include "app/LibraryPrinter.h"
 #include "app/QtHost.h"
 #include "app/TformPrincipal.h"
@@ -191,32 +192,8 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     QProcess printer;
-    printer.start(QStringLiteral(VARNHOLT_VIRTUAL_PRINTER), {"--tcp", "127.0.0.1:0"});
-    if (!printer.waitForStarted(5000)) {
-        std::fprintf(stderr, "virtual printer did not start\n");
+    if (!startBenchPrinter(printer, dir))
         return 1;
-    }
-    QByteArray out;
-    while (!out.contains("ready ")) {
-        if (!printer.waitForReadyRead(10000)) {
-            std::fprintf(stderr, "virtual printer not ready\n");
-            return 1;
-        }
-        out += printer.readAllStandardOutput();
-    }
-    QString tcp;
-    for (const QString &line : QString::fromLocal8Bit(out).split(u'\n'))
-        if (line.startsWith("listening tcp "))
-            tcp = line.mid(14).trimmed();
-    QFile conf(dir.filePath("printers.conf"));
-    conf.open(QIODevice::WriteOnly);
-    conf.write(QString("usb = %1\n").arg(tcp).toLocal8Bit());
-    conf.close();
-    qputenv("VARNHOLT_PRINTERS_CONFIG", conf.fileName().toLocal8Bit());
-    QDir::setCurrent(dir.path());
-    for (const char *asset : {"varnholtrx5500.jpg", "varnholt.ico"})
-        QFile::copy(QStringLiteral(VARNHOLT_ASSETS_DIR "/") + asset, dir.filePath(asset));
-    QLoggingCategory::setFilterRules(QStringLiteral("varnholt.i18n.missing=false"));
 
     struct State
     {

@@ -4,6 +4,7 @@
 //  2. the time of one post-command status check (verificarStatus) with its prescribed
 //     300 ms wait skipped, over many iterations: median, 10th and 90th percentile.
 //   status_benchmark [--seconds N] [--iterations N]
+#include "BenchPrinter.h"
 #include "app/LibraryPrinter.h"
 #include "core/Monitor.h"
 #include "app/QtHost.h"
@@ -114,33 +115,8 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     QProcess printer;
-    printer.start(QStringLiteral(VARNHOLT_VIRTUAL_PRINTER), {"--tcp", "127.0.0.1:0"});
-    if (!printer.waitForStarted(5000)) {
-        std::fprintf(stderr, "virtual printer did not start\n");
+    if (!startBenchPrinter(printer, dir))
         return 1;
-    }
-    QByteArray out;
-    while (!out.contains("ready ")) {
-        if (!printer.waitForReadyRead(10000)) {
-            std::fprintf(stderr, "virtual printer not ready\n");
-            return 1;
-        }
-        out += printer.readAllStandardOutput();
-    }
-    QString tcp;
-    for (const QString &line : QString::fromLocal8Bit(out).split(u'\n'))
-        if (line.startsWith("listening tcp "))
-            tcp = line.mid(14).trimmed();
-    QFile conf(dir.filePath("printers.conf"));
-    conf.open(QIODevice::WriteOnly);
-    conf.write(QString("usb = %1\n").arg(tcp).toLocal8Bit());
-    conf.close();
-    qputenv("VARNHOLT_PRINTERS_CONFIG", conf.fileName().toLocal8Bit());
-    QDir::setCurrent(dir.path());
-    // The branding files, so that start-up shows no box.
-    for (const char *asset : {"varnholtrx5500.jpg", "varnholt.ico"})
-        QFile::copy(QStringLiteral(VARNHOLT_ASSETS_DIR "/") + asset, dir.filePath(asset));
-    QLoggingCategory::setFilterRules(QStringLiteral("varnholt.i18n.missing=false"));
 
     LibraryPrinter library;
     int rc = 0;
@@ -152,7 +128,7 @@ int main(int argc, char **argv)
         TformPrincipal w(session);
         w.show();
         if (!connect(w, session)) {
-            std::fprintf(stderr, "no connection to %s\n", qPrintable(tcp));
+            std::fprintf(stderr, "no connection to the virtual printer\n");
             return 1;
         }
         w.btoTabInfo->click();
