@@ -8,6 +8,7 @@
 #include "LanguageTable.h"
 #include "app/LibraryPrinter.h"
 #include "QtImpressao.h"
+#include "EsperaImpressora.h"
 #include "RecordingHost.h"
 #include "core/Session.h"
 #include "pages/TfrmConfiguracao.h"
@@ -83,10 +84,7 @@ protected:
     // shown its outcome (at most 20 s).
     void concluir()
     {
-        QDeadlineTimer prazo(20000);
-        while (!m_session->printer().isIdle() && !prazo.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        EXPECT_TRUE(m_session->printer().isIdle()) << "jobs still pending after 20 s";
+        EXPECT_TRUE(esperarImpressora(m_session->printer())) << "jobs still pending after 20 s";
     }
 
     void TearDown() override

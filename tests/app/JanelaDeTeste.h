@@ -3,6 +3,7 @@
 #include "ConfiguracaoLimpa.h"
 #include "LanguageTable.h"
 #include "QtImpressao.h"
+#include "EsperaImpressora.h"
 #include "RecordingHost.h"
 #include "RecordingPrinterLibrary.h"
 #include "core/Session.h"
@@ -68,13 +69,7 @@ protected:
     }
 
     // Turns the event loop until every posted job has shown its outcome (at most 20 s).
-    bool concluir()
-    {
-        QDeadlineTimer prazo(20000);
-        while (!m_session->printer().isIdle() && !prazo.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return m_session->printer().isIdle();
-    }
+    bool concluir() { return esperarImpressora(m_session->printer()); }
 
     void fechar()
     {
