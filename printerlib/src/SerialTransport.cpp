@@ -60,13 +60,16 @@ SerialTransport::~SerialTransport()
 {
     if (m_fd < 0)
         return;
-    // Let queued output leave for a bounded time, then drop the rest, so that closing a
-    // port whose printer holds the handshake never blocks.
+    // Let queued output leave for a bounded time, then drop what is still queued, so that
+    // closing a port whose printer holds the handshake never blocks. Output that has left is
+    // never flushed: on a pseudo-terminal a flush would also drop what the other side has not
+    // read yet (the last command before a close).
     Deadline deadline(m_closeDrainMs);
     int queued = 0;
     while (!m_broken && ::ioctl(m_fd, TIOCOUTQ, &queued) == 0 && queued > 0 && !deadline.expired())
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ::tcflush(m_fd, TCOFLUSH);
+    if (m_broken || queued > 0)
+        ::tcflush(m_fd, TCOFLUSH);
 }
 
 bool SerialTransport::configure(int baud, FlowControl flow, std::string& error)
