@@ -6,6 +6,7 @@
 // Nothing but loopback and the pseudo-terminal is used: the dialog is never shown, so it never
 // searches, and its board server is a recording double besides.
 
+#include "EsperaImpressora.h"
 #include "DialogDoubles.h"
 #include "LanguageTable.h"
 #include "RecordingHost.h"
@@ -169,10 +170,7 @@ protected:
     // Turns the event loop until every job posted so far has run and shown its outcome.
     void settle()
     {
-        QDeadlineTimer deadline(20000);
-        while (!m_session->printer().isIdle() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        EXPECT_TRUE(m_session->printer().isIdle()) << "jobs still pending after 20 s";
+        EXPECT_TRUE(esperarImpressora(m_session->printer())) << "jobs still pending after 20 s";
     }
 
     // Asks the printer for its wireless settings until they read `expected` (the printer
