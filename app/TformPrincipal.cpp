@@ -405,7 +405,6 @@ void TformPrincipal::FormCreate()
     carregarConfiguracoes();
     statusAtivo = false;
     gavetaAtiva = false;
-    bitmapCarregado = false;
     iniciarLogos();
 
     mostrarIndicador(false);

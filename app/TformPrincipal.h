@@ -65,7 +65,6 @@ public:
     bool marcaAlternativa = false;
     bool statusAtivo = false;
     bool gavetaAtiva = false;
-    bool bitmapCarregado = false;
     bool escPosAtivo = false;
     int resultadoFirmware = 0;
     int idioma = 0;
