@@ -1,4 +1,5 @@
 #include "ImageDecode.h"
+#include "PngFastPath.h"
 
 #include <png.h>
 #include <turbojpeg.h>
@@ -280,8 +281,8 @@ DecodeStatus decodeJpeg(const std::uint8_t *d, std::size_t size, GreyImage &out,
 
 // ---------------------------------------------------------------------------------------
 // PNG (libpng). The stored values are used as they are (no gamma step), as for BMP and JPEG.
-// libpng reports errors by longjmp; nothing here owns a resource across that jump except the
-// read structures (freed after it) and the output vector (a plain member of `out`).
+// libpng reports errors by longjmp, which runs no destructors: every vector the decoding uses
+// is declared before the jump target, and the read structures are freed after it.
 
 struct PngSource
 {
@@ -314,10 +315,15 @@ DecodeStatus decodePng(const std::uint8_t *d, std::size_t size, GreyImage *out, 
     png_infop info = png_create_info_struct(png);
     PngSource src{d, size, 0};
     std::vector<png_bytep> rows;
+    std::vector<std::uint8_t> ga;
     volatile DecodeStatus status = DecodeStatus::Damaged;
     const char *volatile text = "PNG damaged or cut short";
     if (info && setjmp(png_jmpbuf(png)) == 0) {
         png_set_read_fn(png, &src, pngRead);
+        // Colour-space chunks are not applied (stored values, as for BMP and JPEG): without
+        // this, a gAMA or sRGB chunk would make libpng weigh the colours in linear light.
+        static constexpr png_byte kColourSpaceChunks[] = "gAMA\0sRGB\0iCCP\0cHRM\0";
+        png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kColourSpaceChunks, 4);
         png_set_user_limits(png, kMaxSide, kMaxSide);
         png_set_chunk_malloc_max(png, 8u << 20);
         png_read_info(png, info);
@@ -360,7 +366,7 @@ DecodeStatus decodePng(const std::uint8_t *d, std::size_t size, GreyImage *out, 
                     png_read_image(png, rows.data());
                     status = DecodeStatus::Ok;
                 } else {
-                    std::vector<std::uint8_t> ga(std::size_t(w) * 2 * std::size_t(h));
+                    ga.resize(std::size_t(w) * 2 * std::size_t(h));
                     rows.resize(h);
                     for (png_uint_32 y = 0; y < h; ++y)
                         rows[y] = ga.data() + std::size_t(y) * std::size_t(w) * 2;
@@ -386,6 +392,12 @@ DecodeStatus decodePng(const std::uint8_t *d, std::size_t size, GreyImage *out, 
 }
 
 } // namespace
+
+DecodeStatus decodePngWithLibpng(const std::uint8_t *d, std::size_t size, GreyImage &out, std::string *why)
+{
+    out = GreyImage{};
+    return decodePng(d, size, &out, nullptr, nullptr, why);
+}
 
 Format formatOf(const std::uint8_t *d, std::size_t size)
 {
@@ -443,6 +455,8 @@ DecodeStatus decode(const std::uint8_t *d, std::size_t size, GreyImage &out, int
     case Format::Jpeg:
         return decodeJpeg(d, size, out, minWidth, minHeight, why);
     case Format::Png:
+        if (decodePngFast(d, size, out))
+            return DecodeStatus::Ok;
         return decodePng(d, size, &out, nullptr, nullptr, why);
     case Format::Unknown:
         break;

@@ -56,4 +56,9 @@ DecodeStatus probe(const std::uint8_t *data, std::size_t size, ImageHeader &head
 DecodeStatus decode(const std::uint8_t *data, std::size_t size, GreyImage &out, int minWidth = 0, int minHeight = 0,
                     std::string *why = nullptr);
 
+// PNG through libpng alone, without the quick road decode() takes first for common layouts:
+// the tests compare the two roads on the same files.
+DecodeStatus decodePngWithLibpng(const std::uint8_t *data, std::size_t size, GreyImage &out,
+                                 std::string *why = nullptr);
+
 } // namespace varnholt::image

@@ -8,6 +8,7 @@
 #include "Raster.h"
 
 #include <gtest/gtest.h>
+#include <libdeflate.h>
 
 #include <cstring>
 
@@ -120,6 +121,94 @@ TEST(ImageDecode, PngGreyAndTransparencyOverWhitePaper)
     EXPECT_EQ(img.at(0, 1), 0);
     EXPECT_EQ(img.at(1, 1), 128);
     EXPECT_EQ(img.at(2, 0), 255); // transparent: paper
+}
+
+// decode() reads common PNG layouts on a quick road of its own (libdeflate, own unfiltering)
+// and leaves the rest to libpng. Both roads must give the same grey levels for every layout,
+// filter and chunk arrangement, and the stored values must be used as they are even when the
+// file carries a gamma chunk.
+TEST(ImageDecode, PngQuickRoadMatchesLibpngOnEveryLayout)
+{
+    using fixtures::PngSpec;
+    auto photo = [](int x, int y) { return Rgb{std::uint8_t(x * 7 + y * 3), std::uint8_t((x ^ y) * 5), std::uint8_t(255 - x * y)}; };
+    auto greyPhoto = [](int x, int y) { const std::uint8_t v = std::uint8_t(x * 9 + y * y); return Rgb{v, v, v}; };
+    auto fourColours = [](int x, int y) { return colourPattern(x % 5, y % 3); };
+    auto alpha = [](int x, int y) { return std::uint8_t(x * 40 + y); };
+    struct Case
+    {
+        const char *name;
+        PngSpec spec;
+        fixtures::PixelFn pixel;
+        bool withAlpha;
+    };
+    const Case table[] = {
+        {"grey, no filter", {0, 8, 0x08}, greyPhoto, false},
+        {"grey, sub", {0, 8, 0x10}, greyPhoto, false},
+        {"grey, up", {0, 8, 0x20}, greyPhoto, false},
+        {"grey, average", {0, 8, 0x40}, greyPhoto, false},
+        {"grey, paeth", {0, 8, 0x80}, greyPhoto, false},
+        {"grey, every filter, 64-byte IDATs, text", {0, 8, 0xF8, false, 64, false, false, true}, greyPhoto, false},
+        {"RGB, paeth", {2, 8, 0x80}, photo, false},
+        {"RGB, average, gamma chunk", {2, 8, 0x40, false, 8192, true}, photo, false},
+        {"RGB, every filter", {2, 8, 0xF8}, photo, false},
+        {"grey + alpha, sub", {4, 8, 0x10}, greyPhoto, true},
+        {"RGBA, every filter, 100-byte IDATs", {6, 8, 0xF8, false, 100}, photo, true},
+        // libpng's road:
+        {"grey 16 bits", {0, 16, 0xF8}, greyPhoto, false},
+        {"RGB interlaced", {2, 8, 0xF8, true}, photo, false},
+        {"RGB with a key colour", {2, 8, 0xF8, false, 8192, false, true}, photo, false},
+        {"palette, 4 bits", {3, 4, 0x08}, fourColours, false},
+        {"palette with transparency", {3, 8, 0x08, false, 8192, false, true}, fourColours, false},
+    };
+    for (const Case &c : table) {
+        SCOPED_TRACE(c.name);
+        const Bytes file = fixtures::makePng(c.spec, 37, 23, c.pixel, c.withAlpha ? fixtures::AlphaFn(alpha) : nullptr);
+        GreyImage quick, reference;
+        std::string why;
+        ASSERT_EQ(decode(file.data(), file.size(), quick, 0, 0, &why), DecodeStatus::Ok) << why;
+        ASSERT_EQ(decodePngWithLibpng(file.data(), file.size(), reference, &why), DecodeStatus::Ok) << why;
+        ASSERT_EQ(quick.width, 37);
+        ASSERT_EQ(quick.height, 23);
+        EXPECT_EQ(quick.pixels, reference.pixels);
+        if (c.spec.colourType == 0 && c.spec.depth == 8) { // grey: the stored values themselves
+            for (int y = 0; y < 23; ++y)
+                for (int x = 0; x < 37; ++x)
+                    ASSERT_EQ(quick.at(x, y), greyPhoto(x, y)[0]) << x << "," << y;
+        }
+    }
+    // Colour weights on the stored values, gamma chunk or not.
+    const Bytes gamma = fixtures::makePng({2, 8, 0x80, false, 8192, true}, 5, 3, colourPattern);
+    GreyImage g;
+    ASSERT_EQ(decodePngWithLibpng(gamma.data(), gamma.size(), g), DecodeStatus::Ok);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_NEAR(g.at(x, y), greyOf(colourPattern(x, y)), 1) << x << "," << y;
+}
+
+// Damage the quick road finds (a bad CRC, a flipped byte in the compressed data) is reported
+// as libpng words it, and nothing half-decoded comes back.
+TEST(ImageDecode, DamagedPngGetsLibpngsVerdict)
+{
+    const Bytes good = fixtures::makePng({0, 8, 0xF8, false, 300}, 64, 64, [](int x, int y) { const std::uint8_t v = std::uint8_t(x * y); return Rgb{v, v, v}; });
+    const std::size_t idat = 8 + 25 + 8; // first IDAT's data, after IHDR
+    ASSERT_EQ(std::memcmp(good.data() + idat - 4, "IDAT", 4), 0);
+    const std::size_t idatLength = std::size_t(good[idat - 6]) << 8 | good[idat - 5];
+    for (bool fixCrc : {false, true})
+    for (std::size_t at : {idat + 2, idat + 40, idat + 200}) {
+        SCOPED_TRACE(fixCrc ? "CRC made to match" : "CRC left");
+        Bytes bad = good;
+        bad[at] ^= 0x5A;
+        if (fixCrc) { // the damage then shows only in the zlib stream
+            const std::uint32_t crc = libdeflate_crc32(0, bad.data() + idat - 4, idatLength + 4);
+            for (int i = 0; i < 4; ++i)
+                bad[idat + idatLength + std::size_t(i)] = std::uint8_t(crc >> (24 - 8 * i));
+        }
+        GreyImage img;
+        std::string why;
+        EXPECT_NE(decode(bad.data(), bad.size(), img, 0, 0, &why), DecodeStatus::Ok) << at;
+        EXPECT_TRUE(img.pixels.empty());
+        EXPECT_FALSE(why.empty());
+    }
 }
 
 namespace {

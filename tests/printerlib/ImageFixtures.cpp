@@ -169,6 +169,103 @@ Bytes makePngGrey(int w, int h, const std::function<std::uint8_t(int, int)> &gre
     return writePng(w, h, false, grey, nullptr);
 }
 
+namespace {
+
+void appendPng(png_structp png, png_bytep data, png_size_t n)
+{
+    auto *out = static_cast<Bytes *>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + n);
+}
+
+void flushPng(png_structp) {}
+
+} // namespace
+
+Bytes makePng(const PngSpec &spec, int w, int h, const PixelFn &pixel, const AlphaFn &alpha)
+{
+    const bool palette = spec.colourType == 3;
+    const int channels = palette ? 1 : spec.colourType == 0 ? 1 : spec.colourType == 2 ? 3 : spec.colourType == 4 ? 2 : 4;
+    const int sampleBytes = spec.depth == 16 ? 2 : 1;
+    std::vector<Rgb> colours; // the palette, built from the pixels
+    std::vector<std::vector<std::uint8_t>> rows(std::size_t(h), std::vector<std::uint8_t>(std::size_t(w * channels * sampleBytes)));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Rgb c = pixel(x, y);
+            const std::uint8_t a = alpha ? alpha(x, y) : 255;
+            std::uint8_t samples[4] = {};
+            if (palette) {
+                auto it = std::find(colours.begin(), colours.end(), c);
+                if (it == colours.end()) {
+                    if (colours.size() == 256)
+                        throw std::runtime_error("more than 256 colours for a palette");
+                    colours.push_back(c);
+                    it = colours.end() - 1;
+                }
+                samples[0] = std::uint8_t(it - colours.begin());
+            } else if (spec.colourType == 0 || spec.colourType == 4) {
+                samples[0] = c[0];
+                samples[1] = a;
+            } else {
+                samples[0] = c[0], samples[1] = c[1], samples[2] = c[2], samples[3] = a;
+            }
+            std::uint8_t *p = rows[std::size_t(y)].data() + std::size_t(x * channels * sampleBytes);
+            for (int i = 0; i < channels; ++i)
+                for (int b = 0; b < sampleBytes; ++b)
+                    *p++ = samples[i]; // 16 bits: the byte twice, so v * 257
+        }
+    if (palette && spec.depth < 8)
+        for (auto &row : rows) { // pack the indices
+            std::vector<std::uint8_t> packed(std::size_t((w * spec.depth + 7) / 8));
+            for (int x = 0; x < w; ++x)
+                packed[std::size_t(x * spec.depth / 8)] |= std::uint8_t(row[std::size_t(x)] << (8 - spec.depth - (x * spec.depth) % 8));
+            row = std::move(packed);
+        }
+
+    Bytes out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        throw std::runtime_error("png write");
+    }
+    png_set_write_fn(png, &out, appendPng, flushPng);
+    png_set_compression_buffer_size(png, spec.idatBytes);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, spec.filter);
+    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), spec.depth, spec.colourType,
+                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
+                 PNG_FILTER_TYPE_BASE);
+    std::vector<png_color> plte;
+    for (const Rgb &c : colours)
+        plte.push_back({c[0], c[1], c[2]});
+    if (palette)
+        png_set_PLTE(png, info, plte.data(), int(plte.size()));
+    if (spec.gamma)
+        png_set_gAMA_fixed(png, info, 45455);
+    png_color_16 key{};
+    std::uint8_t paletteAlpha[1] = {0};
+    if (spec.trns) {
+        if (palette)
+            png_set_tRNS(png, info, paletteAlpha, 1, nullptr); // palette entry 0 transparent
+        else
+            png_set_tRNS(png, info, nullptr, 0, &key); // black transparent
+    }
+    png_text note{};
+    if (spec.text) {
+        note.compression = PNG_TEXT_COMPRESSION_NONE;
+        note.key = const_cast<char *>("Comment");
+        note.text = const_cast<char *>("made in a test");
+        png_set_text(png, info, &note, 1);
+    }
+    png_write_info(png, info);
+    std::vector<png_bytep> pointers;
+    for (auto &row : rows)
+        pointers.push_back(row.data());
+    png_write_image(png, pointers.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
 void writeFile(const std::string &path, const Bytes &bytes)
 {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));

@@ -31,6 +31,23 @@ Bytes makePngGreyAlpha(int w, int h, const std::function<std::uint8_t(int, int)>
                        const std::function<std::uint8_t(int, int)> &alpha);
 Bytes makePngGrey(int w, int h, const std::function<std::uint8_t(int, int)> &grey);
 
+// Any PNG layout libpng writes: colour type and depth as in the IHDR chunk, one filter for
+// every row (a libpng PNG_FILTER_* flag), Adam7 or not, the image data in IDAT chunks of at
+// most `idatBytes`, and optional gAMA / tRNS / tEXt chunks.
+struct PngSpec
+{
+    int colourType = 0; // 0 grey, 2 RGB, 3 palette, 4 grey + alpha, 6 RGBA
+    int depth = 8;
+    int filter = 0x08; // PNG_FILTER_NONE
+    bool interlaced = false;
+    std::size_t idatBytes = 8192;
+    bool gamma = false;
+    bool trns = false;
+    bool text = false;
+};
+using AlphaFn = std::function<std::uint8_t(int x, int y)>;
+Bytes makePng(const PngSpec &spec, int w, int h, const PixelFn &pixel, const AlphaFn &alpha = nullptr);
+
 void writeFile(const std::string &path, const Bytes &bytes);
 
 } // namespace fixtures
