@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <arpa/inet.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -88,15 +89,21 @@ double rawCopySeconds(const std::vector<std::string> &files)
     return s;
 }
 
-double transferSeconds(const QString &dir, const std::vector<std::string> &files, int port)
+// Writes the files once; every round sends the same ones.
+std::vector<std::string> writeFiles(const QString &dir, const std::vector<std::string> &files, int &total)
 {
     std::vector<std::string> paths;
-    int total = 0;
+    total = 0;
     for (std::size_t i = 0; i < files.size(); ++i) {
         paths.push_back((dir + QStringLiteral("/f%1.bin").arg(i)).toStdString());
         std::ofstream(paths.back(), std::ios::binary) << files[i];
         total += int(files[i].size());
     }
+    return paths;
+}
+
+double transferSeconds(const std::vector<std::string> &paths, int total, int port)
+{
     const std::string address = "127.0.0.1:" + std::to_string(port);
     const auto start = Clock::now();
     if (IniciaPorta(address.c_str()) != 1 || QuorvaneInitFilesTransmit(total) != 1)
@@ -145,25 +152,49 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "virtual printer did not start\n");
         return 1;
     }
-    std::vector<std::string> files;
-    for (unsigned i = 0; i < 8; ++i)
-        files.push_back(pattern(512 * 1024, i));
+    // A package as the utility sends them: one large program, fonts, a version file. The same
+    // bytes also go as one file, where only the data stream and the fixed exchanges count.
+    std::vector<std::string> package;
+    package.push_back(pattern(3 * 1024 * 1024 - 64, 1)); // the program
+    for (unsigned i = 0; i < 4; ++i)
+        package.push_back(pattern(256 * 1024, 2 + i)); // fonts
+    package.push_back(pattern(64, 9));                   // version
+    const std::vector<std::string> single{[&] {
+        std::string all;
+        for (const auto &f : package)
+            all += f;
+        return all;
+    }()};
     const double mib = 4.0;
+    constexpr int kRounds = 31;
 
-    double best = 1e9;
-    double bestRaw = 1e9;
-    for (int round = 0; round < 5; ++round) {
-        const double t = transferSeconds(dir.path(), files, host.tcpPort());
-        if (t < 0) {
-            std::fprintf(stderr, "transfer failed: %s\n", VarnholtLastError());
-            return 1;
+    struct Shape
+    {
+        const char *name;
+        const std::vector<std::string> *files;
+    };
+    for (const Shape &shape : {Shape{"4 MiB package, 6 files", &package}, Shape{"4 MiB in one file", &single}}) {
+        std::vector<double> transfer, raw;
+        int total = 0;
+        const std::vector<std::string> paths = writeFiles(dir.path(), *shape.files, total);
+        ::sync();
+        for (int round = 0; round < kRounds; ++round) {
+            const double t = transferSeconds(paths, total, host.tcpPort());
+            if (t < 0) {
+                std::fprintf(stderr, "transfer failed: %s\n", VarnholtLastError());
+                return 1;
+            }
+            transfer.push_back(t);
+            raw.push_back(rawCopySeconds(*shape.files));
         }
-        best = std::min(best, t);
-        bestRaw = std::min(bestRaw, rawCopySeconds(files));
+        std::sort(transfer.begin(), transfer.end());
+        std::sort(raw.begin(), raw.end());
+        const double t = transfer[transfer.size() / 2], r = raw[raw.size() / 2];
+        std::printf("%s (median of %d; best in brackets)\n", shape.name, kRounds);
+        std::printf("  transfer         : %6.2f ms  %7.1f MiB/s  (%.2f ms)\n", t * 1000, mib / t, transfer.front() * 1000);
+        std::printf("  raw socket copy  : %6.2f ms  %7.1f MiB/s  (%.2f ms)\n", r * 1000, mib / r, raw.front() * 1000);
+        std::printf("  transfer / raw   : %6.0f %%  (goal >= 80 %%)\n", 100.0 * r / t);
     }
-    std::printf("4 MiB package transfer : %8.1f ms  %7.1f MiB/s (best of 5)\n", best * 1000, mib / best);
-    std::printf("raw socket copy        : %8.1f ms  %7.1f MiB/s (best of 5)\n", bestRaw * 1000, mib / bestRaw);
-    std::printf("transfer / raw         : %8.0f %%  (goal >= 80 %%)\n", 100.0 * bestRaw / best);
 
     double unpack = 1e9;
     for (int round = 0; round < 5; ++round)

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <utility>
 
@@ -43,7 +43,7 @@ uint16_t le16(const uint8_t *p)
 
 quint32 crcOf(const char *data, qsizetype size)
 {
-    return quint32(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef *>(data), uInt(size)));
+    return quint32(libdeflate_crc32(0, data, std::size_t(size)));
 }
 
 // Printable ASCII version text at `from`, at most 8 characters.
@@ -119,6 +119,14 @@ bool FirmwareReceiver::isFrameCode(uint8_t code)
     return code == 0x49 || code == 0x4F || code == 0x44 || code == 0x4D || code == 0x45 || code == 0x55 || code == 0x43;
 }
 
+std::size_t FirmwareReceiver::bytesLacking(const uint8_t *p, std::size_t n)
+{
+    if (n < 7 || p[0] != 0x1D || p[1] != 0xF8 || p[2] != 0x44)
+        return 0;
+    const std::size_t total = 7 + le16(p + 5) + 4;
+    return total > n ? total - n : 0;
+}
+
 bool FirmwareReceiver::isSafeName(const QByteArray &name)
 {
     if (name.isEmpty() || name.size() > qsizetype(kMaxName) || name.startsWith('/'))
@@ -180,6 +188,7 @@ void FirmwareReceiver::discardStaging()
     m_open.reset();
     m_openSize = 0;
     m_nextSequence = 0;
+    m_awaitingResend = false;
 }
 
 std::size_t FirmwareReceiver::frame(const uint8_t *p, std::size_t n, QByteArray &reply)
@@ -231,6 +240,7 @@ std::size_t FirmwareReceiver::frame(const uint8_t *p, std::size_t n, QByteArray 
                 m_open = name;
                 m_openSize = size;
                 m_nextSequence = 0;
+                m_awaitingResend = false;
             }
             reply += answer(kAck, 0, 0);
         }
@@ -253,7 +263,11 @@ std::size_t FirmwareReceiver::frame(const uint8_t *p, std::size_t n, QByteArray 
         const char *data = reinterpret_cast<const char *>(p + 7);
         QByteArray &target = m_open && !m_open->isEmpty() ? m_staged[*m_open] : m_image;
         const qint64 have = target.size();
-        if (m_mode == Mode::Idle || m_failed || !m_open || sequence != m_nextSequence) {
+        const uint16_t ahead = uint16_t(sequence - m_nextSequence);
+        if (m_awaitingResend && !m_failed && ahead > 0 && ahead <= kMaxInFlight) {
+            // Sent before the host saw the resend request: not taken, the host sends it again.
+            reply += answer(kResend, sequence, OutOfSequence);
+        } else if (m_mode == Mode::Idle || m_failed || !m_open || sequence != m_nextSequence) {
             reply += refuse(sequence, OutOfSequence);
         } else if (length == 0 || length > kMaxBlock || qint64(length) > qint64(m_openSize) - have) {
             reply += refuse(sequence, BadLength);
@@ -261,6 +275,7 @@ std::size_t FirmwareReceiver::frame(const uint8_t *p, std::size_t n, QByteArray 
             bool damaged = crcOf(data, qsizetype(length)) != le32(p + 7 + length);
             if (m_corruptAll || (m_corruptBlock > 0 && --m_corruptBlock == 0))
                 damaged = true;
+            m_awaitingResend = damaged;
             if (damaged) {
                 ++m_resends;
                 reply += answer(kResend, sequence, 0);

@@ -35,6 +35,9 @@ public:
     static constexpr qint64 kCapacity = 16 * 1024 * 1024;
     static constexpr int kMaxFiles = 256;
     static constexpr std::size_t kMaxBlock = 32768;
+    // After asking for a block again, later blocks up to this many ahead (already on their
+    // way) are answered "resend" too instead of failing the transfer.
+    static constexpr int kMaxInFlight = 64;
     static constexpr std::size_t kMaxName = 200;
     static constexpr int kImageHeader = 24;
 
@@ -45,6 +48,9 @@ public:
     // 4-byte answer to `reply` (nothing when a drop was injected).
     std::size_t frame(const uint8_t *p, std::size_t n, QByteArray &reply);
     static bool isFrameCode(uint8_t code);
+    // For the start of a data block (1D F8 44 with its length) in p[0..n-1]: how many more
+    // bytes complete it; 0 for anything else.
+    static std::size_t bytesLacking(const uint8_t *p, std::size_t n);
 
     // Power loss or restart: whatever was staged is gone.
     void discardStaging();
@@ -84,6 +90,7 @@ private:
     std::optional<QByteArray> m_open; // name of the file being received (Image: empty)
     quint32 m_openSize = 0;
     uint16_t m_nextSequence = 0;
+    bool m_awaitingResend = false;
 
     // Faults
     QByteArray m_refusedName;

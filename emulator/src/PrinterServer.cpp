@@ -7,10 +7,34 @@
 
 namespace vprinter {
 
+namespace {
+
+// Accepted connections are opened unbuffered: the printer reads straight from the socket into
+// its own buffer instead of through a second copy in the socket's read buffer.
+class UnbufferedTcpServer : public QTcpServer
+{
+public:
+    using QTcpServer::QTcpServer;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *socket = new QTcpSocket(this);
+        if (!socket->setSocketDescriptor(descriptor, QAbstractSocket::ConnectedState,
+                                         QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+            delete socket;
+            return;
+        }
+        addPendingConnection(socket);
+    }
+};
+
+} // namespace
+
 PrinterServer::PrinterServer(VirtualPrinter &printer, QObject *parent)
     : QObject(parent)
     , m_printer(printer)
-    , m_readBuffer(1 << 16, Qt::Uninitialized)
+    , m_readBuffer(1 << 18, Qt::Uninitialized)
 {
     m_clock.start();
     m_replyTimer.setSingleShot(true);
@@ -26,7 +50,7 @@ PrinterServer::~PrinterServer()
 bool PrinterServer::listenTcp(const QHostAddress &address, quint16 port, QString *error)
 {
     if (!m_tcp) {
-        m_tcp = new QTcpServer(this);
+        m_tcp = new UnbufferedTcpServer(this);
         m_tcp->setMaxPendingConnections(4);
         connect(m_tcp, &QTcpServer::newConnection, this, &PrinterServer::onNewConnection);
     }

@@ -86,16 +86,26 @@ void VirtualPrinter::receive(const char *data, qsizetype size, QByteArray &repli
         return;
     m_replies = &replies;
     m_firmwareAnswered = false;
-    const auto *bytes = reinterpret_cast<const uint8_t *>(data);
-    if (m_pending.isEmpty()) {
-        const size_t used = parse(bytes, size_t(size));
-        if (used < size_t(size))
-            m_pending.append(data + used, qsizetype(size_t(size) - used));
-    } else {
-        m_pending.append(data, size);
+    if (!m_pending.isEmpty()) {
+        // A long frame whose length is known (a firmware data block) takes only the bytes it
+        // still lacks; what follows it is parsed where it arrived, without another copy.
+        const qsizetype lacking = std::min<qsizetype>(size, qsizetype(FirmwareReceiver::bytesLacking(
+            reinterpret_cast<const uint8_t *>(m_pending.constData()), size_t(m_pending.size()))));
+        const qsizetype take = lacking > 0 ? lacking : size;
+        m_pending.append(data, take);
+        data += take;
+        size -= take;
         const size_t used = parse(reinterpret_cast<const uint8_t *>(m_pending.constData()), size_t(m_pending.size()));
         m_pending.remove(0, qsizetype(used));
+        if (!m_pending.isEmpty() || size == 0) {
+            m_pending.append(data, size);
+            m_replies = nullptr;
+            return;
+        }
     }
+    const size_t used = parse(reinterpret_cast<const uint8_t *>(data), size_t(size));
+    if (used < size_t(size))
+        m_pending.append(data + used, qsizetype(size_t(size) - used));
     m_replies = nullptr;
 }
 

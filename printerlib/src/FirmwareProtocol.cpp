@@ -1,7 +1,8 @@
 #include "FirmwareProtocol.h"
 
+#include <algorithm>
 #include <atomic>
-#include <zlib.h>
+#include <libdeflate.h>
 
 namespace varnholt::firmware {
 
@@ -49,15 +50,25 @@ Frame openFile(std::uint32_t size, std::string_view name)
     return f;
 }
 
-Frame dataBlock(std::uint16_t sequence, const std::uint8_t *data, std::size_t size)
+std::uint8_t *beginDataBlock(Frame &frame, std::uint16_t sequence, std::size_t size)
 {
-    Frame f = head(0x44);
-    f.reserve(7 + size + 4);
-    put16(f, sequence);
-    put16(f, std::uint32_t(size));
-    f.insert(f.end(), data, data + size);
-    put32(f, crc32Of(data, size));
-    return f;
+    frame.resize(7 + size + 4);
+    frame[0] = 0x1D;
+    frame[1] = 0xF8;
+    frame[2] = 0x44;
+    frame[3] = std::uint8_t(sequence & 0xFF);
+    frame[4] = std::uint8_t(sequence >> 8);
+    frame[5] = std::uint8_t(size & 0xFF);
+    frame[6] = std::uint8_t((size >> 8) & 0xFF);
+    return frame.data() + 7;
+}
+
+void sealDataBlock(Frame &frame)
+{
+    const std::size_t size = frame.size() - 11;
+    const std::uint32_t crc = crc32Of(frame.data() + 7, size);
+    for (int i = 0; i < 4; ++i)
+        frame[7 + size + std::size_t(i)] = std::uint8_t(crc >> (8 * i));
 }
 
 Frame mountBootFile(std::string_view name)
@@ -80,14 +91,7 @@ Frame cancel()
 
 std::uint32_t crc32Of(const std::uint8_t *data, std::size_t size)
 {
-    uLong crc = crc32(0L, Z_NULL, 0);
-    while (size > 0) {
-        const uInt step = uInt(size > (1u << 30) ? (1u << 30) : size);
-        crc = crc32(crc, data, step);
-        data += step;
-        size -= step;
-    }
-    return std::uint32_t(crc);
+    return libdeflate_crc32(0, data, size);
 }
 
 bool isValidTargetName(std::string_view name)

@@ -8,7 +8,8 @@
 namespace varnholt::firmware {
 
 // Frames of the firmware transfer (docs/printer-protocol.md, "Firmware transfer").
-// Every frame is answered with 4 bytes: status, sequence (little-endian), reason.
+// Every frame is answered with 4 bytes: status, sequence (little-endian), reason, in the
+// order the frames came.
 inline constexpr std::uint8_t kAck = 0x06;
 inline constexpr std::uint8_t kResend = 0x07;
 inline constexpr std::uint8_t kRefused = 0x15;
@@ -16,6 +17,7 @@ inline constexpr std::size_t kBlockSize = 32768;   // data bytes per block the l
 inline constexpr std::size_t kMaxBlockSize = 32768; // the most a printer takes in one block
 inline constexpr std::size_t kMaxName = 200;
 inline constexpr int kMaxResends = 3;               // per block
+inline constexpr std::size_t kWindow = 16;          // blocks sent before their answers are read
 inline constexpr std::size_t kImageHeader = 24;
 
 using Frame = std::vector<std::uint8_t>;
@@ -23,7 +25,10 @@ using Frame = std::vector<std::uint8_t>;
 Frame announcePackage(std::uint32_t total);
 Frame announceImage(std::uint32_t size);
 Frame openFile(std::uint32_t size, std::string_view name);
-Frame dataBlock(std::uint16_t sequence, const std::uint8_t *data, std::size_t size);
+// A data block built in place (the frame's storage is reused): lays out a block of `size`
+// bytes and returns where its data goes; sealDataBlock adds the CRC once the data is there.
+std::uint8_t *beginDataBlock(Frame &frame, std::uint16_t sequence, std::size_t size);
+void sealDataBlock(Frame &frame);
 Frame mountBootFile(std::string_view name);
 Frame endOfTransmission();
 Frame cancel();

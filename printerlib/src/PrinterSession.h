@@ -123,8 +123,9 @@ private:
     int firmwareFail(int code, std::string message);
     int firmwareExchange(const std::vector<std::uint8_t>& frame, std::uint16_t sequence, std::uint8_t& status,
                          std::uint8_t& reason);
-    int firmwareSendData(int fd, std::uint64_t size, const std::string& what, int* progress, std::int64_t& done,
-                         std::int64_t total);
+    // Sends `opening` (when given) and the file's blocks, and reads every answer.
+    int firmwareSendData(const std::vector<std::uint8_t>* opening, int fd, std::uint64_t size, const std::string& what,
+                         int* progress, std::int64_t& done, std::int64_t total);
     FirmwareState m_firmware;
 
     // Bitmaps and logos: what the printer reports about its images (1D F9 4E 00).

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
@@ -125,34 +126,101 @@ int PrinterSession::firmwareExchange(const std::vector<std::uint8_t> &frame, std
     return 1;
 }
 
-int PrinterSession::firmwareSendData(int fd, std::uint64_t size, const std::string &what, int *progress,
-                                     std::int64_t &done, std::int64_t total)
+int PrinterSession::firmwareSendData(const Frame *opening, int fd, std::uint64_t size, const std::string& what,
+                                     int *progress, std::int64_t &done, std::int64_t total)
 {
-    std::vector<std::uint8_t> block(kBlockSize);
-    std::uint16_t sequence = 0;
-    for (std::uint64_t offset = 0; offset < size; ++sequence) {
-        const std::size_t n = std::size_t(std::min<std::uint64_t>(kBlockSize, size - offset));
-        if (!readFull(fd, block.data(), n))
-            return firmwareFail(kReadFailure, "Cannot read " + what + " (it ended early or changed while being sent)");
-        const Frame frame = dataBlock(sequence, block.data(), n);
-        for (int attempt = 0;; ++attempt) {
-            std::uint8_t status = 0;
-            std::uint8_t reason = 0;
-            if (!firmwareExchange(frame, sequence, status, reason))
-                return firmwareFail(0, m_lastError);
-            if (status == kAck)
-                break;
-            if (status == kRefused)
-                return firmwareFail(kRefusedResult, "The printer refused block " + std::to_string(sequence) + " of "
-                                                        + what + ": " + reasonText(reason));
-            if (attempt == kMaxResends)
-                return firmwareFail(0, "The printer received block " + std::to_string(sequence) + " of " + what
-                                           + " damaged " + std::to_string(kMaxResends + 1) + " times");
-        }
-        offset += n;
-        done += std::int64_t(n);
-        storeProgress(progress, percent(done, total));
+    // Up to kWindow blocks travel before their answers are read; answers come in the order
+    // of the frames. The file's opening frame, when there is one, goes first without waiting:
+    // if the printer refuses it, it refuses the blocks behind it too, and its own answer,
+    // read first, says why. A block the printer asks for again is sent again together with
+    // every block after it, whose answers (sent before the printer saw the request) are
+    // skipped.
+    constexpr std::uint64_t kOpening = std::numeric_limits<std::uint64_t>::max();
+    const std::uint64_t blocks = (size + kBlockSize - 1) / kBlockSize;
+    std::vector<Frame> ring(kWindow);
+    std::vector<std::uint64_t> ringBlock(kWindow, std::numeric_limits<std::uint64_t>::max());
+    std::deque<std::uint64_t> awaiting; // blocks whose answers are still to be read, oldest first
+    std::uint64_t built = 0;            // blocks read from the file so far
+    std::uint64_t nextToSend = 0;
+    std::uint64_t acknowledged = 0;
+    std::size_t staleAnswers = 0; // answers owed for blocks sent before a resend request
+    int resends = 0;              // of the oldest unacknowledged block
+    bool started = false;
+    auto blockBytes = [&](std::uint64_t b) { return std::size_t(std::min<std::uint64_t>(kBlockSize, size - b * kBlockSize)); };
+
+    if (opening) {
+        if (!request(opening->data(), opening->size()))
+            return firmwareFail(0, m_lastError);
+        started = true;
+        awaiting.push_back(kOpening);
     }
+    while (acknowledged < blocks || !awaiting.empty()) {
+        if (nextToSend < blocks && nextToSend - acknowledged < kWindow) {
+            const std::size_t slot = std::size_t(nextToSend % kWindow);
+            if (ringBlock[slot] != nextToSend) { // new block: the file is read in order
+                const std::size_t n = blockBytes(built);
+                if (!readFull(fd, beginDataBlock(ring[slot], std::uint16_t(built), n), n))
+                    return firmwareFail(kReadFailure, "Cannot read " + what + " (it ended early or changed while being sent)");
+                sealDataBlock(ring[slot]);
+                ringBlock[slot] = built++;
+            }
+            const Frame &frame = ring[slot];
+            if (!started) {
+                // The first block starts the exchange as every request does; until the last
+                // answer is read, the printer may still have answers on their way.
+                if (!request(frame.data(), frame.size()))
+                    return firmwareFail(0, m_lastError);
+                started = true;
+            } else {
+                std::string error;
+                if (!m_transport->writeAll(frame.data(), frame.size(), m_config.timeouts().writeMs, error))
+                    return firmwareFail(0, error);
+            }
+            awaiting.push_back(nextToSend++);
+            continue;
+        }
+
+        // The window is full or every block is out: read the oldest answer.
+        std::uint8_t answer[4] = {};
+        if (!readExact(answer, sizeof answer, Deadline(m_config.timeouts().readMs * 4)))
+            return firmwareFail(0, m_lastError);
+        const std::uint64_t block = awaiting.front();
+        awaiting.pop_front();
+        const std::uint8_t status = answer[0];
+        const std::uint8_t reason = answer[3];
+        const bool known = status == kAck || status == kRefused || status == kResend;
+        if (block == kOpening) {
+            if (!known || status == kResend || answer[1] != 0 || answer[2] != 0)
+                return firmwareFail(0, "Unexpected answer to a firmware transfer frame");
+            if (status == kRefused)
+                return firmwareFail(kRefusedResult, "The printer refused " + what + ": " + reasonText(reason));
+            continue;
+        }
+        if (!known || (answer[1] | answer[2] << 8) != std::uint16_t(block)
+            || (status == kAck && staleAnswers > 0))
+            return firmwareFail(0, "Unexpected answer to a firmware transfer frame");
+        if (status == kRefused)
+            return firmwareFail(kRefusedResult, "The printer refused block " + std::to_string(block) + " of " + what
+                                                    + ": " + reasonText(reason));
+        if (staleAnswers > 0) {
+            --staleAnswers;
+            continue;
+        }
+        if (status == kAck) {
+            ++acknowledged;
+            resends = 0;
+            done += std::int64_t(blockBytes(block));
+            storeProgress(progress, percent(done, total));
+            continue;
+        }
+        if (resends == kMaxResends)
+            return firmwareFail(0, "The printer received block " + std::to_string(block) + " of " + what + " damaged "
+                                       + std::to_string(kMaxResends + 1) + " times");
+        ++resends;
+        staleAnswers = awaiting.size();
+        nextToSend = block;
+    }
+    replyComplete();
     return 1;
 }
 
@@ -189,17 +257,12 @@ int PrinterSession::quorvaneSendFile(const char *localPath, const char *targetNa
     if (m_firmware.failed)
         return firmwareFail(kRefusedResult, "An earlier step of this firmware transfer failed");
 
-    std::uint8_t status = 0;
-    std::uint8_t reason = 0;
-    if (!firmwareExchange(openFile(std::uint32_t(file.size), targetName), 0, status, reason))
-        return firmwareFail(0, m_lastError);
-    if (status != kAck)
-        return firmwareFail(kRefusedResult, std::string("The printer refused ") + targetName + ": " + reasonText(reason));
     // Without an announced total the progress runs over this file alone.
     std::int64_t fileDone = 0;
     std::int64_t &done = m_firmware.total > 0 ? m_firmware.sent : fileDone;
     const std::int64_t total = m_firmware.total > 0 ? m_firmware.total : std::int64_t(file.size);
-    const int result = firmwareSendData(file.fd, file.size, targetName, progress, done, total);
+    const Frame opening = openFile(std::uint32_t(file.size), targetName);
+    const int result = firmwareSendData(&opening, file.fd, file.size, targetName, progress, done, total);
     if (result == 1 && file.size == 0 && m_firmware.total <= 0)
         storeProgress(progress, 100);
     if (result == 1)
@@ -269,7 +332,7 @@ int PrinterSession::atualizaFirmware2(const char *imagePath, int *progress)
     if (status != kAck)
         return firmwareFail(kRefusedResult, std::string("The printer refused the image: ") + reasonText(reason));
     std::int64_t done = 0;
-    if (const int result = firmwareSendData(file.fd, file.size, "the image", progress, done, std::int64_t(file.size)); result != 1)
+    if (const int result = firmwareSendData(nullptr, file.fd, file.size, "the image", progress, done, std::int64_t(file.size)); result != 1)
         return result;
     m_firmware = FirmwareState{};
     if (!firmwareExchange(endOfTransmission(), 0, status, reason))

@@ -202,16 +202,18 @@ TEST_F(FirmwareTransfer, FailuresLeaveTheOldFirmwareAndMountNothing)
         EXPECT_EQ(flash().substr(0, 38), "ok version=1.00 files=0 bytes=0 boot=-") << c.what;
     }
 
-    // One damaged block is sent again and the transfer completes.
+    // A damaged block in the middle of a file is sent again, with the blocks that were
+    // already on their way behind it, and the file lands exactly as it was.
     auto resends = [&] { const std::string s = flash(); return std::stoi(s.substr(s.find("resends=") + 8)); };
     const int resendsBefore = resends();
-    ASSERT_EQ(m_printer->control("firmware corrupt-block 2"), "ok");
-    EXPECT_EQ(QuorvaneInitFilesTransmit(40000), 1) << VarnholtLastError();
-    EXPECT_EQ(QuorvaneSendFile(first.c_str(), "first.bin", 0, nullptr), 1) << VarnholtLastError();
+    ASSERT_EQ(m_printer->control("firmware corrupt-block 3"), "ok");
+    EXPECT_EQ(QuorvaneInitFilesTransmit(200000), 1) << VarnholtLastError();
+    EXPECT_EQ(QuorvaneSendFile(big.c_str(), "big.bin", 0, nullptr), 1) << VarnholtLastError();
     EXPECT_EQ(QuorvaneEOT(), 1) << VarnholtLastError();
     const std::string state = flash();
-    EXPECT_NE(state.find("files=1 bytes=40000"), std::string::npos) << state;
+    EXPECT_NE(state.find("files=1 bytes=200000"), std::string::npos) << state;
     EXPECT_EQ(resends(), resendsBefore + 1) << state;
+    EXPECT_EQ(m_printer->control("firmware file big.bin"), "ok size=200000 crc=" + crcText(pattern(200000, 6)));
 
     // Acknowledgements slower than the read timeout: a communication failure. (Last: the
     // printer answers in order, so the late answer would hold back the next ones.)
