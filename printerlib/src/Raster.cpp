@@ -202,37 +202,83 @@ void ditherBayer(const GreyImage &in, MonoImage &out)
     }
 }
 
+// One row of Floyd-Steinberg: the error spread (times 16, carried parts rounded down) and the
+// 1-bit packing, MSB first.
+struct FloydRow
+{
+    const std::uint8_t *pixels;
+    const std::int32_t *cur; // errors carried into this row
+    std::int32_t *next;      // errors for the row below
+    std::uint8_t *bits;
+    std::int32_t right = 0;  // 7/16 share carried to the next pixel
+    unsigned acc = 0;
+
+    inline void pixel(int x)
+    {
+        const std::int32_t v = std::int32_t(pixels[x]) + ((cur[x] + right) >> 4);
+        const bool ink = v < 128;
+        const std::int32_t e = ink ? v : v - 255;
+        right = 7 * e;
+        next[x - 1] += 3 * e;
+        next[x] += 5 * e;
+        next[x + 1] = e; // first write of this entry for the next row
+        acc = (acc << 1) | unsigned(ink);
+        if ((x & 7) == 7) {
+            bits[x >> 3] = std::uint8_t(acc);
+            acc = 0;
+        }
+    }
+
+    void finish(int w)
+    {
+        if (w & 7)
+            bits[w >> 3] = std::uint8_t(acc << (8 - (w & 7)));
+    }
+};
+
+// Each pixel waits for the error of the one before it, so one row is a single chain of
+// dependent steps. Two rows go side by side, the lower one two pixels behind (by then every
+// error it takes from the upper row is final): the two chains overlap in the processor and
+// the bits are exactly those of one row after the other.
 void ditherFloyd(const GreyImage &in, MonoImage &out)
 {
     const int w = in.width;
-    // Errors times 16 for this row and the next, one spare entry at each end.
-    std::vector<std::int32_t> bufA(std::size_t(w) + 2, 0), bufB(std::size_t(w) + 2, 0);
+    // Three rows of errors, one spare entry at each end.
+    std::vector<std::int32_t> bufA(std::size_t(w) + 2, 0), bufB(std::size_t(w) + 2, 0), bufC(std::size_t(w) + 2, 0);
     std::int32_t *cur = bufA.data() + 1;
-    std::int32_t *next = bufB.data() + 1;
-    for (int y = 0; y < in.height; ++y) {
-        const std::uint8_t *p = in.pixels.data() + std::size_t(y) * std::size_t(w);
-        std::uint8_t *o = out.bits.data() + std::size_t(y) * std::size_t(out.bytesPerRow);
-        std::int32_t right = 0; // 7/16 share (times 16) carried to the next pixel
-        unsigned acc = 0;
-        for (int x = 0; x < w; ++x) {
-            const std::int32_t v = std::int32_t(p[x]) + ((cur[x] + right) >> 4);
-            const bool ink = v < 128;
-            const std::int32_t e = ink ? v : v - 255;
-            right = 7 * e;
-            next[x - 1] += 3 * e;
-            next[x] += 5 * e;
-            next[x + 1] = e; // first write of this entry for the next row
-            acc = (acc << 1) | unsigned(ink);
-            if ((x & 7) == 7) {
-                o[x >> 3] = std::uint8_t(acc);
-                acc = 0;
-            }
+    std::int32_t *mid = bufB.data() + 1;
+    std::int32_t *next = bufC.data() + 1;
+    auto row = [&](int y, const std::int32_t *from, std::int32_t *to) {
+        to[-1] = 0;
+        to[0] = 0;
+        return FloydRow{in.pixels.data() + std::size_t(y) * std::size_t(w), from, to,
+                        out.bits.data() + std::size_t(y) * std::size_t(out.bytesPerRow)};
+    };
+    int y = 0;
+    for (; y + 1 < in.height; y += 2) {
+        FloydRow upper = row(y, cur, mid);
+        FloydRow lower = row(y + 1, mid, next);
+        const int lead = std::min(w, 2);
+        for (int x = 0; x < lead; ++x)
+            upper.pixel(x);
+        for (int x = 2; x < w; ++x) {
+            upper.pixel(x);
+            lower.pixel(x - 2);
         }
-        if (w & 7)
-            o[w >> 3] = std::uint8_t(acc << (8 - (w & 7)));
-        std::swap(cur, next);
-        next[-1] = 0;
-        next[0] = 0;
+        for (int x = std::max(0, w - 2); x < w; ++x)
+            lower.pixel(x);
+        upper.finish(w);
+        lower.finish(w);
+        std::int32_t *spent = cur;
+        cur = next;
+        next = mid;
+        mid = spent;
+    }
+    if (y < in.height) {
+        FloydRow last = row(y, cur, mid);
+        for (int x = 0; x < w; ++x)
+            last.pixel(x);
+        last.finish(w);
     }
 }
 

@@ -313,6 +313,40 @@ TEST(Raster, FloydSteinbergOfAKnownImageGivesTheWorkedBits)
     }
 }
 
+// The dithering runs two rows side by side; the bits must be those of the plain row-by-row
+// error diffusion for every size, odd heights and widths of one or two dots included.
+TEST(Raster, FloydSteinbergRowPairsMatchRowByRow)
+{
+    auto rowByRow = [](const GreyImage &g) {
+        const int w = g.width, bpr = (w + 7) / 8;
+        std::vector<std::uint8_t> bits(std::size_t(bpr) * std::size_t(g.height), 0);
+        std::vector<int> cur(std::size_t(w) + 2, 0), next(std::size_t(w) + 2, 0);
+        for (int y = 0; y < g.height; ++y) {
+            std::fill(next.begin(), next.end(), 0);
+            int right = 0;
+            for (int x = 0; x < w; ++x) {
+                const int v = g.at(x, y) + ((cur[std::size_t(x) + 1] + right) >> 4);
+                const bool ink = v < 128;
+                const int e = ink ? v : v - 255;
+                right = 7 * e;
+                next[std::size_t(x)] += 3 * e;
+                next[std::size_t(x) + 1] += 5 * e;
+                next[std::size_t(x) + 2] += e;
+                if (ink)
+                    bits[std::size_t(y) * std::size_t(bpr) + std::size_t(x / 8)] |= std::uint8_t(0x80 >> (x % 8));
+            }
+            std::swap(cur, next);
+        }
+        return bits;
+    };
+    for (const auto &[w, h] : std::vector<std::pair<int, int>>{{1, 1}, {1, 6}, {2, 3}, {3, 2}, {7, 7}, {37, 23}, {576, 9}}) {
+        GreyImage g{w, h, std::vector<std::uint8_t>(std::size_t(w) * std::size_t(h))};
+        for (std::size_t i = 0; i < g.pixels.size(); ++i)
+            g.pixels[i] = std::uint8_t((i * 2654435761u) >> 13);
+        EXPECT_EQ(dither(g, Dithering::FloydSteinberg).bits, rowByRow(g)) << w << " x " << h;
+    }
+}
+
 TEST(Raster, ScaleAveragesDownAndInterpolatesUp)
 {
     GreyImage row{4, 1, {0, 0, 255, 255}};
