@@ -1,9 +1,11 @@
 // Firmware update figures, side by side in one run:
-//  - a 4 MiB package (8 files) sent through the library's transfer to the virtual printer on
-//    loopback TCP, against a raw socket copy of the same bytes to a reader that drops them
-//    (goal: the transfer reaches at least 80 % of the raw copy);
+//  - 4 MiB sent through the library's transfer to the virtual printer on loopback TCP, as a
+//    package of six files, as one file and as a firmware image, each against a raw socket copy
+//    of the same bytes to a reader that drops them (goal: the transfer reaches at least 80 %
+//    of the raw copy), and the time of one request and answer;
 //  - unpacking and checking a package of 200 files (libzip, CRCs, staging folder).
 // Run: build/bin/firmware_benchmark
+#include "FirmwareFixtures.h"
 #include "PackageReader.h"
 #include "PrinterHost.h"
 
@@ -34,13 +36,7 @@ double seconds(Clock::duration d)
     return std::chrono::duration<double>(d).count();
 }
 
-std::string pattern(std::size_t size, unsigned seed)
-{
-    std::string s(size, '\0');
-    for (std::size_t i = 0; i < size; ++i)
-        s[i] = char((i * 131 + seed * 7 + (i >> 9)) & 0xFF);
-    return s;
-}
+using fixtures::firmwarePattern;
 
 double rawCopySeconds(const std::vector<std::string> &files)
 {
@@ -121,12 +117,40 @@ double transferSeconds(const std::vector<std::string> &paths, int total, int por
     return s;
 }
 
+double imageSeconds(const std::string &path, int port)
+{
+    const std::string address = "127.0.0.1:" + std::to_string(port);
+    const auto start = Clock::now();
+    int progress = 0;
+    if (IniciaPorta(address.c_str()) != 1 || AtualizaFirmware2(path.c_str(), &progress) != 1)
+        return -1;
+    const double s = seconds(Clock::now() - start);
+    FechaPorta();
+    return s;
+}
+
+// One request and its answer on an open connection, as every transfer step has.
+double exchangeMicroseconds(int port)
+{
+    const std::string address = "127.0.0.1:" + std::to_string(port);
+    if (IniciaPorta(address.c_str()) != 1)
+        return -1;
+    QuorvaneInitFilesTransmit(100);
+    const auto start = Clock::now();
+    for (int i = 0; i < 500; ++i)
+        QuorvaneInitFilesTransmit(100);
+    const double us = seconds(Clock::now() - start) * 1e6 / 500;
+    QuorvaneEOT();
+    FechaPorta();
+    return us;
+}
+
 double unpackSeconds(const QString &dir, int files)
 {
     std::vector<std::string> contents;
     zip_t *archive = zip_open((dir + QStringLiteral("/package.zip")).toLocal8Bit().constData(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
     for (int i = 0; i < files; ++i)
-        contents.push_back(pattern(4096 + std::size_t(i) * 37, unsigned(i)));
+        contents.push_back(firmwarePattern(4096 + std::size_t(i) * 37, unsigned(i)));
     for (int i = 0; i < files; ++i) {
         const std::string name = "fonts/f" + std::to_string(i) + (i % 50 == 0 ? ".elf" : ".fnt");
         zip_file_add(archive, name.c_str(), zip_source_buffer(archive, contents[std::size_t(i)].data(), contents[std::size_t(i)].size(), 0), 0);
@@ -155,46 +179,64 @@ int main(int argc, char **argv)
     // A package as the utility sends them: one large program, fonts, a version file. The same
     // bytes also go as one file, where only the data stream and the fixed exchanges count.
     std::vector<std::string> package;
-    package.push_back(pattern(3 * 1024 * 1024 - 64, 1)); // the program
+    package.push_back(firmwarePattern(3 * 1024 * 1024 - 64, 1)); // the program
     for (unsigned i = 0; i < 4; ++i)
-        package.push_back(pattern(256 * 1024, 2 + i)); // fonts
-    package.push_back(pattern(64, 9));                   // version
+        package.push_back(firmwarePattern(256 * 1024, 2 + i)); // fonts
+    package.push_back(firmwarePattern(64, 9));                   // version
     const std::vector<std::string> single{[&] {
         std::string all;
         for (const auto &f : package)
             all += f;
         return all;
     }()};
+    const std::vector<std::string> image{fixtures::firmwareImage("2.00", single.front().substr(24))};
     const double mib = 4.0;
-    constexpr int kRounds = 31;
+    constexpr int kRounds = 61;
+    if (std::getenv("PROFILE")) {
+        int total = 0;
+        const std::vector<std::string> paths = writeFiles(dir.path(), single, total);
+        for (int i = 0; i < 300; ++i) transferSeconds(paths, total, host.tcpPort());
+        return 0;
+    }
 
     struct Shape
     {
         const char *name;
         const std::vector<std::string> *files;
+        bool image;
     };
-    for (const Shape &shape : {Shape{"4 MiB package, 6 files", &package}, Shape{"4 MiB in one file", &single}}) {
-        std::vector<double> transfer, raw;
+    for (const Shape &shape : {Shape{"4 MiB package, 6 files (QuorvaneSendFile each)", &package, false},
+                               Shape{"4 MiB package, 1 file", &single, false},
+                               Shape{"4 MiB firmware image (AtualizaFirmware2)", &image, true}}) {
+        std::vector<double> transfer, raw, ratio;
         int total = 0;
         const std::vector<std::string> paths = writeFiles(dir.path(), *shape.files, total);
         ::sync();
         for (int round = 0; round < kRounds; ++round) {
-            const double t = transferSeconds(paths, total, host.tcpPort());
+            const double t = shape.image ? imageSeconds(paths.front(), host.tcpPort()) : transferSeconds(paths, total, host.tcpPort());
             if (t < 0) {
                 std::fprintf(stderr, "transfer failed: %s\n", VarnholtLastError());
                 return 1;
             }
             transfer.push_back(t);
             raw.push_back(rawCopySeconds(*shape.files));
+            ratio.push_back(raw.back() / t);
         }
+        // Each round's transfer and raw copy run back to back, so the ratio of the two is
+        // steadier than either time on a machine whose speed drifts.
         std::sort(transfer.begin(), transfer.end());
         std::sort(raw.begin(), raw.end());
+        std::sort(ratio.begin(), ratio.end());
         const double t = transfer[transfer.size() / 2], r = raw[raw.size() / 2];
         std::printf("%s (median of %d; best in brackets)\n", shape.name, kRounds);
         std::printf("  transfer         : %6.2f ms  %7.1f MiB/s  (%.2f ms)\n", t * 1000, mib / t, transfer.front() * 1000);
         std::printf("  raw socket copy  : %6.2f ms  %7.1f MiB/s  (%.2f ms)\n", r * 1000, mib / r, raw.front() * 1000);
-        std::printf("  transfer / raw   : %6.0f %%  (goal >= 80 %%)\n", 100.0 * r / t);
+        std::printf("  transfer / raw   : %6.0f %%  median of the rounds' ratios (goal >= 80 %%)\n",
+                    100.0 * ratio[ratio.size() / 2]);
     }
+    // Every step of the transfer (announce, each file, end) waits for the printer's answer
+    // once: on a machine where a round trip is slow, steps cost time the raw copy never pays.
+    std::printf("one request and answer  : %7.1f us (mean of 500)\n", exchangeMicroseconds(host.tcpPort()));
 
     double unpack = 1e9;
     for (int round = 0; round < 5; ++round)

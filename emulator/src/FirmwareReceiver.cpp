@@ -119,14 +119,6 @@ bool FirmwareReceiver::isFrameCode(uint8_t code)
     return code == 0x49 || code == 0x4F || code == 0x44 || code == 0x4D || code == 0x45 || code == 0x55 || code == 0x43;
 }
 
-std::size_t FirmwareReceiver::bytesLacking(const uint8_t *p, std::size_t n)
-{
-    if (n < 7 || p[0] != 0x1D || p[1] != 0xF8 || p[2] != 0x44)
-        return 0;
-    const std::size_t total = 7 + le16(p + 5) + 4;
-    return total > n ? total - n : 0;
-}
-
 bool FirmwareReceiver::isSafeName(const QByteArray &name)
 {
     if (name.isEmpty() || name.size() > qsizetype(kMaxName) || name.startsWith('/'))
@@ -189,6 +181,7 @@ void FirmwareReceiver::discardStaging()
     m_openSize = 0;
     m_nextSequence = 0;
     m_awaitingResend = false;
+    m_block = Block{};
 }
 
 std::size_t FirmwareReceiver::frame(const uint8_t *p, std::size_t n, QByteArray &reply)
@@ -246,21 +239,21 @@ std::size_t FirmwareReceiver::frame(const uint8_t *p, std::size_t n, QByteArray 
         }
         return 8 + length;
     }
-    case 0x44: { // data block: sequence, length, data, CRC-32
+    case 0x44: { // data block: sequence, length, then data and CRC-32 through feedBlock()
         if (n < 7)
             return 0;
         const uint16_t sequence = le16(p + 3);
         const std::size_t length = le16(p + 5);
-        const std::size_t total = 7 + length + 4;
-        if (n < total)
-            return 0;
+        m_block = Block{};
+        m_block.active = true;
+        m_block.sequence = sequence;
+        m_block.payloadLeft = length;
         ++m_blocksSeen;
         if (m_dropAfterBlocks > 0 && m_blocksSeen >= m_dropAfterBlocks) {
             m_dropAfterBlocks = 0;
             m_dropRequested = true;
-            return total;
+            return 7; // the rest is skipped, unanswered
         }
-        const char *data = reinterpret_cast<const char *>(p + 7);
         QByteArray &target = m_open && !m_open->isEmpty() ? m_staged[*m_open] : m_image;
         const qint64 have = target.size();
         const uint16_t ahead = uint16_t(sequence - m_nextSequence);
@@ -272,24 +265,10 @@ std::size_t FirmwareReceiver::frame(const uint8_t *p, std::size_t n, QByteArray 
         } else if (length == 0 || length > kMaxBlock || qint64(length) > qint64(m_openSize) - have) {
             reply += refuse(sequence, BadLength);
         } else {
-            bool damaged = crcOf(data, qsizetype(length)) != le32(p + 7 + length);
-            if (m_corruptAll || (m_corruptBlock > 0 && --m_corruptBlock == 0))
-                damaged = true;
-            m_awaitingResend = damaged;
-            if (damaged) {
-                ++m_resends;
-                reply += answer(kResend, sequence, 0);
-            } else {
-                target.append(data, qsizetype(length));
-                ++m_nextSequence;
-                if (qint64(target.size()) == qint64(m_openSize)) {
-                    if (m_mode == Mode::Package)
-                        m_open.reset();
-                }
-                reply += answer(kAck, sequence, 0);
-            }
+            m_block.target = &target;
+            m_block.startSize = target.size();
         }
-        return total;
+        return 7;
     }
     case 0x4D: { // mount a boot file
         if (n < 4)
@@ -318,6 +297,47 @@ std::size_t FirmwareReceiver::frame(const uint8_t *p, std::size_t n, QByteArray 
     default:
         return 0;
     }
+}
+
+std::size_t FirmwareReceiver::feedBlock(const uint8_t *p, std::size_t n, QByteArray &reply)
+{
+    std::size_t used = std::min(n, m_block.payloadLeft);
+    if (m_block.target && used > 0) {
+        // Straight into the file being staged; taken back if the CRC does not match.
+        m_block.target->append(reinterpret_cast<const char *>(p), qsizetype(used));
+        m_block.crc = quint32(libdeflate_crc32(m_block.crc, p, used));
+    }
+    m_block.payloadLeft -= used;
+    while (used < n && m_block.crcHave < 4)
+        m_block.sentCrc[m_block.crcHave++] = p[used++];
+    if (m_block.payloadLeft > 0 || m_block.crcHave < 4)
+        return used;
+
+    const Block block = std::exchange(m_block, Block{});
+    if (!block.target)
+        return used; // refused or set aside when its header came; answered then
+    bool damaged = block.crc != le32(block.sentCrc);
+    if (m_corruptAll || (m_corruptBlock > 0 && --m_corruptBlock == 0))
+        damaged = true;
+    m_awaitingResend = damaged;
+    if (damaged) {
+        block.target->truncate(block.startSize);
+        ++m_resends;
+        reply += answer(kResend, block.sequence, 0);
+        return used;
+    }
+    ++m_nextSequence;
+    if (qint64(block.target->size()) == qint64(m_openSize) && m_mode == Mode::Package)
+        m_open.reset();
+    reply += answer(kAck, block.sequence, 0);
+    return used;
+}
+
+void FirmwareReceiver::abandonBlock()
+{
+    if (m_block.target)
+        m_block.target->truncate(m_block.startSize);
+    m_block = Block{};
 }
 
 QByteArray FirmwareReceiver::endOfTransmission()

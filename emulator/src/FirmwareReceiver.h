@@ -48,9 +48,14 @@ public:
     // 4-byte answer to `reply` (nothing when a drop was injected).
     std::size_t frame(const uint8_t *p, std::size_t n, QByteArray &reply);
     static bool isFrameCode(uint8_t code);
-    // For the start of a data block (1D F8 44 with its length) in p[0..n-1]: how many more
-    // bytes complete it; 0 for anything else.
-    static std::size_t bytesLacking(const uint8_t *p, std::size_t n);
+    // A data block is taken as it arrives: frame() reads its 7-byte head, then every byte up
+    // to the end of its CRC goes to feedBlock(), straight into the file being staged, until
+    // receivingBlock() turns false. feedBlock returns the bytes it used and appends the
+    // block's answer to `reply` when the head did not already give one.
+    bool receivingBlock() const { return m_block.active; }
+    std::size_t feedBlock(const uint8_t *p, std::size_t n, QByteArray &reply);
+    // The rest of the block will not come (the connection ended): what it added is taken back.
+    void abandonBlock();
 
     // Power loss or restart: whatever was staged is gone.
     void discardStaging();
@@ -91,6 +96,18 @@ private:
     quint32 m_openSize = 0;
     uint16_t m_nextSequence = 0;
     bool m_awaitingResend = false;
+    struct Block
+    {
+        bool active = false;
+        uint16_t sequence = 0;
+        std::size_t payloadLeft = 0;
+        QByteArray *target = nullptr; // null: refused or set aside, its bytes are skipped
+        qsizetype startSize = 0;
+        quint32 crc = 0;              // of the payload so far
+        uint8_t sentCrc[4] = {};
+        int crcHave = 0;
+    };
+    Block m_block;
 
     // Faults
     QByteArray m_refusedName;

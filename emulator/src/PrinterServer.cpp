@@ -7,30 +7,6 @@
 
 namespace vprinter {
 
-namespace {
-
-// Accepted connections are opened unbuffered: the printer reads straight from the socket into
-// its own buffer instead of through a second copy in the socket's read buffer.
-class UnbufferedTcpServer : public QTcpServer
-{
-public:
-    using QTcpServer::QTcpServer;
-
-protected:
-    void incomingConnection(qintptr descriptor) override
-    {
-        auto *socket = new QTcpSocket(this);
-        if (!socket->setSocketDescriptor(descriptor, QAbstractSocket::ConnectedState,
-                                         QIODevice::ReadWrite | QIODevice::Unbuffered)) {
-            delete socket;
-            return;
-        }
-        addPendingConnection(socket);
-    }
-};
-
-} // namespace
-
 PrinterServer::PrinterServer(VirtualPrinter &printer, QObject *parent)
     : QObject(parent)
     , m_printer(printer)
@@ -50,7 +26,7 @@ PrinterServer::~PrinterServer()
 bool PrinterServer::listenTcp(const QHostAddress &address, quint16 port, QString *error)
 {
     if (!m_tcp) {
-        m_tcp = new UnbufferedTcpServer(this);
+        m_tcp = new QTcpServer(this);
         m_tcp->setMaxPendingConnections(4);
         connect(m_tcp, &QTcpServer::newConnection, this, &PrinterServer::onNewConnection);
     }
@@ -138,6 +114,7 @@ void PrinterServer::onNewConnection()
             old->disconnect(this);
             old->abort();
             old->deleteLater();
+            m_printer.discardPartialInput();
         }
         m_socket = incoming;
         incoming->setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -145,6 +122,7 @@ void PrinterServer::onNewConnection()
         connect(incoming, &QTcpSocket::disconnected, this, [this, incoming] {
             if (m_socket == incoming) {
                 m_socket = nullptr;
+                m_printer.discardPartialInput();
                 emit notice(QStringLiteral("disconnected tcp"));
             }
             incoming->deleteLater();
@@ -243,6 +221,7 @@ void PrinterServer::dropTcp()
     socket->disconnect(this);
     socket->abort();
     socket->deleteLater();
+    m_printer.discardPartialInput();
     emit notice(QStringLiteral("disconnected tcp (dropped)"));
 }
 

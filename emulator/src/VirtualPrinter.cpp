@@ -86,26 +86,15 @@ void VirtualPrinter::receive(const char *data, qsizetype size, QByteArray &repli
         return;
     m_replies = &replies;
     m_firmwareAnswered = false;
-    if (!m_pending.isEmpty()) {
-        // A long frame whose length is known (a firmware data block) takes only the bytes it
-        // still lacks; what follows it is parsed where it arrived, without another copy.
-        const qsizetype lacking = std::min<qsizetype>(size, qsizetype(FirmwareReceiver::bytesLacking(
-            reinterpret_cast<const uint8_t *>(m_pending.constData()), size_t(m_pending.size()))));
-        const qsizetype take = lacking > 0 ? lacking : size;
-        m_pending.append(data, take);
-        data += take;
-        size -= take;
+    if (m_pending.isEmpty()) {
+        const size_t used = parse(reinterpret_cast<const uint8_t *>(data), size_t(size));
+        if (used < size_t(size))
+            m_pending.append(data + used, qsizetype(size_t(size) - used));
+    } else {
+        m_pending.append(data, size);
         const size_t used = parse(reinterpret_cast<const uint8_t *>(m_pending.constData()), size_t(m_pending.size()));
         m_pending.remove(0, qsizetype(used));
-        if (!m_pending.isEmpty() || size == 0) {
-            m_pending.append(data, size);
-            m_replies = nullptr;
-            return;
-        }
     }
-    const size_t used = parse(reinterpret_cast<const uint8_t *>(data), size_t(size));
-    if (used < size_t(size))
-        m_pending.append(data + used, qsizetype(size_t(size) - used));
     m_replies = nullptr;
 }
 
@@ -120,6 +109,15 @@ size_t VirtualPrinter::parse(const uint8_t *buf, size_t n)
 {
     size_t pos = 0;
     while (pos < n) {
+        if (m_firmware.receivingBlock()) {
+            QByteArray answer;
+            pos += m_firmware.feedBlock(buf + pos, n - pos, answer);
+            if (!answer.isEmpty()) {
+                m_firmwareAnswered = true;
+                reply(answer);
+            }
+            continue;
+        }
         if (m_image) {
             pos += m_image->feed(buf + pos, n - pos);
             if (m_image->done())
@@ -1532,6 +1530,15 @@ void VirtualPrinter::setKanjiFonts(bool present)
 {
     std::lock_guard lock(m_mutex);
     m_faults.kanjiFonts = present;
+}
+
+void VirtualPrinter::discardPartialInput()
+{
+    std::lock_guard lock(m_mutex);
+    m_pending.clear();
+    m_skip = 0;
+    m_image.reset();
+    m_firmware.abandonBlock();
 }
 
 void VirtualPrinter::setPowered(bool on)

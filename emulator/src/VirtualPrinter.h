@@ -112,6 +112,9 @@ public:
     // close the connection now (true once).
     FlashStore flashStore() const;
     bool takeDropRequest();
+    // The connection the bytes came on has ended: a command it left half sent (a data block,
+    // an image, anything) is dropped, so the next connection starts afresh.
+    void discardPartialInput();
 
     // Images: the NV images (FS q) and the downloaded image (GS *), if any.
     std::vector<ColumnImage> nvImages() const;

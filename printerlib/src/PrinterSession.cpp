@@ -492,23 +492,28 @@ std::optional<Deadline> PrinterSession::request(const std::uint8_t* data, std::s
 
 bool PrinterSession::readExact(std::uint8_t* buffer, std::size_t size, const Deadline& call)
 {
+    return readAtLeast(buffer, size, size, call) >= 0;
+}
+
+long PrinterSession::readAtLeast(std::uint8_t* buffer, std::size_t least, std::size_t most, const Deadline& call)
+{
     const Timeouts& timeouts = m_config.timeouts();
     std::size_t got = 0;
-    while (got < size) {
+    while (got < least) {
         // Each part of the reply waits at most the read timeout, the whole reply no longer
         // than the call's deadline, so a printer that trickles cannot stretch the call.
         const int wait = std::min(timeouts.readMs, call.remainingMs());
         if (wait <= 0)
-            return fail("The printer's reply was not complete within " + std::to_string(timeouts.readMs * 4) + " ms") != 0;
+            return fail("The printer's reply was not complete within " + std::to_string(timeouts.readMs * 4) + " ms"), -1;
         std::string error;
-        const long n = m_transport->readSome(buffer + got, size - got, wait, error);
+        const long n = m_transport->readSome(buffer + got, most - got, wait, error);
         if (n < 0)
-            return fail(error) != 0;
+            return fail(error), -1;
         if (n == 0)
-            return fail("The printer did not answer within " + std::to_string(wait) + " ms") != 0;
+            return fail("The printer did not answer within " + std::to_string(wait) + " ms"), -1;
         got += static_cast<std::size_t>(n);
     }
-    return true;
+    return long(got);
 }
 
 int PrinterSession::sendFixed(std::initializer_list<std::uint8_t> bytes)

@@ -107,6 +107,9 @@ private:
     // Sends a request; returns the deadline for the whole call, or nothing on failure.
     std::optional<Deadline> request(const std::uint8_t* data, std::size_t size);
     bool readExact(std::uint8_t* buffer, std::size_t size, const Deadline& call);
+    // Reads at least `least` and at most `most` bytes (what has arrived beyond `least` is
+    // taken too); the count, or -1 after fail().
+    long readAtLeast(std::uint8_t* buffer, std::size_t least, std::size_t most, const Deadline& call);
     void replyComplete() { m_lateReply = LateReply::None; }
     int sendFixed(std::initializer_list<std::uint8_t> bytes);
     int invalid(std::string message);

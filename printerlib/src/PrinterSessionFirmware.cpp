@@ -146,6 +146,10 @@ int PrinterSession::firmwareSendData(const Frame *opening, int fd, std::uint64_t
     std::size_t staleAnswers = 0; // answers owed for blocks sent before a resend request
     int resends = 0;              // of the oldest unacknowledged block
     bool started = false;
+    // Answers read but not yet taken; at most one per frame in flight (a window of blocks, the
+    // opening frame, and the blocks sent before a resend request).
+    std::vector<std::uint8_t> answers(4 * (2 * kWindow + 1));
+    std::size_t buffered = 0;
     auto blockBytes = [&](std::uint64_t b) { return std::size_t(std::min<std::uint64_t>(kBlockSize, size - b * kBlockSize)); };
 
     if (opening) {
@@ -180,10 +184,20 @@ int PrinterSession::firmwareSendData(const Frame *opening, int fd, std::uint64_t
             continue;
         }
 
-        // The window is full or every block is out: read the oldest answer.
-        std::uint8_t answer[4] = {};
-        if (!readExact(answer, sizeof answer, Deadline(m_config.timeouts().readMs * 4)))
-            return firmwareFail(0, m_lastError);
+        // The window is full or every block is out: the oldest answer, with whatever other
+        // answers have arrived (never more than are owed).
+        if (buffered < 4) {
+            const std::size_t owed = 4 * awaiting.size();
+            const long n = readAtLeast(answers.data() + buffered, 4 - buffered, owed - buffered,
+                                       Deadline(m_config.timeouts().readMs * 4));
+            if (n < 0)
+                return firmwareFail(0, m_lastError);
+            buffered += std::size_t(n);
+        }
+        std::uint8_t answer[4];
+        std::memcpy(answer, answers.data(), 4);
+        std::memmove(answers.data(), answers.data() + 4, buffered - 4);
+        buffered -= 4;
         const std::uint64_t block = awaiting.front();
         awaiting.pop_front();
         const std::uint8_t status = answer[0];

@@ -105,6 +105,37 @@ TEST(FirmwareReceiver, StagesUntilEndOfTransmissionAndAsksForDamagedBlocksAgain)
     EXPECT_FALSE(printer.flashStore().files.contains("b.bin"));
 }
 
+TEST(FirmwareReceiver, BlocksOnTheirWayAfterAResendRequestAreAskedForAgain)
+{
+    VirtualPrinter printer;
+    ASSERT_EQ(printer.receive(announce(9)), ack);
+    ASSERT_EQ(printer.receive(open(9, "a.bin")), ack);
+    // Three blocks in one read, the first damaged: the two behind it are not taken.
+    EXPECT_EQ(hexOf(printer.receive(block(0, "abc", true) + block(1, "def") + block(2, "ghi"))),
+              "07 00 00 00 07 01 00 04 07 02 00 04");
+    // Sent again byte by byte, then the rest: everything lands once, in order.
+    QByteArray answers;
+    for (char c : block(0, "abc"))
+        answers += printer.receive(QByteArray(1, c));
+    answers += printer.receive(block(1, "def") + block(2, "ghi"));
+    EXPECT_EQ(hexOf(answers), "06 00 00 00 06 01 00 00 06 02 00 00");
+    EXPECT_EQ(printer.receive(eot()), ack);
+    EXPECT_EQ(printer.flashStore().files.value("a.bin"), QByteArray("abcdefghi"));
+}
+
+TEST(FirmwareReceiver, AConnectionThatEndsHalfWayThroughABlockLeavesNothingOfIt)
+{
+    VirtualPrinter printer;
+    ASSERT_EQ(printer.receive(announce(6)), ack);
+    ASSERT_EQ(printer.receive(open(6, "a.bin")), ack);
+    EXPECT_TRUE(printer.receive(block(0, "abcdef").left(10)).isEmpty());
+    printer.discardPartialInput();
+    // The next connection's frames are read as frames, not as the rest of the block.
+    EXPECT_EQ(hexOf(printer.receive(block(0, "abcdef"))), "06 00 00 00");
+    EXPECT_EQ(printer.receive(eot()), ack);
+    EXPECT_EQ(printer.flashStore().files.value("a.bin"), QByteArray("abcdef"));
+}
+
 TEST(FirmwareReceiver, TooManyFilesAreRefused)
 {
     VirtualPrinter printer;

@@ -2,6 +2,7 @@
 // package file by file with a boot file and the progress read from another thread, an image,
 // and the failure paths the printer's fault lines open (refused file, dropped connection,
 // slow answers, damaged blocks), each leaving the printer on its old firmware.
+#include "FirmwareFixtures.h"
 #include "TempConfig.h"
 #include "VirtualPrinterProcess.h"
 
@@ -18,38 +19,15 @@
 
 namespace {
 
-std::string pattern(std::size_t size, unsigned seed)
-{
-    std::string s(size, '\0');
-    for (std::size_t i = 0; i < size; ++i)
-        s[i] = char((i * 131 + seed * 7 + (i >> 9)) & 0xFF);
-    return s;
-}
+using fixtures::firmwareImage;
+
+std::string pattern(std::size_t size, unsigned seed) { return fixtures::firmwarePattern(size, seed); }
 
 std::string crcText(const std::string &bytes)
 {
     char text[16];
     std::snprintf(text, sizeof text, "%08lx", crc32(0, reinterpret_cast<const Bytef *>(bytes.data()), uInt(bytes.size())));
     return text;
-}
-
-// A firmware image: "VHFW", format 01, model byte, 00 00, payload length, CRC-32 of the
-// payload, 8 bytes of version text, the payload.
-std::string image(const std::string &version, const std::string &payload, std::uint8_t model = 0x73)
-{
-    std::string h = "VHFW";
-    h += char(1);
-    h += char(model);
-    h += std::string(2, '\0');
-    auto le32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            h += char((v >> (8 * i)) & 0xFF);
-    };
-    le32(std::uint32_t(payload.size()));
-    le32(std::uint32_t(crc32(0, reinterpret_cast<const Bytef *>(payload.data()), uInt(payload.size()))));
-    std::string v = version;
-    v.resize(8, '\0');
-    return h + v + payload;
 }
 
 std::string firmwareVersion()
@@ -142,7 +120,7 @@ TEST_F(FirmwareTransfer, PackageFilesLandAndBecomeActiveAtEndOfTransmission)
 
 TEST_F(FirmwareTransfer, ImageIsCheckedByThePrinterBeforeItIsInstalled)
 {
-    const std::string good = image("3.10", pattern(100000, 4));
+    const std::string good = firmwareImage("3.10", pattern(100000, 4));
     std::string badCrc = good;
     badCrc[5000] = char(badCrc[5000] ^ 0x40);
     struct Case
@@ -153,7 +131,7 @@ TEST_F(FirmwareTransfer, ImageIsCheckedByThePrinterBeforeItIsInstalled)
     };
     const Case refused[] = {
         {"checksum mismatch", file("bad.bin", badCrc), -1},
-        {"image for the other model", file("other.bin", image("3.10", "payload", 0x71)), -1},
+        {"image for the other model", file("other.bin", firmwareImage("3.10", "payload", 0x71)), -1},
         {"a ZIP package, no image", file("p.zip", "PK\x03\x04 not an image at all, long enough to have a header"), -1},
         {"missing", m_config.dir() + "/missing.bin", -2},
         {"a folder", m_config.dir(), -3},
