@@ -192,12 +192,6 @@ int main(int argc, char **argv)
     const std::vector<std::string> image{fixtures::firmwareImage("2.00", single.front().substr(24))};
     const double mib = 4.0;
     constexpr int kRounds = 61;
-    if (std::getenv("PROFILE")) {
-        int total = 0;
-        const std::vector<std::string> paths = writeFiles(dir.path(), single, total);
-        for (int i = 0; i < 300; ++i) transferSeconds(paths, total, host.tcpPort());
-        return 0;
-    }
 
     struct Shape
     {
