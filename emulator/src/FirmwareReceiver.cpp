@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #include <libdeflate.h>
+#include <zlib.h>
 
 #include <utility>
 
@@ -135,7 +136,7 @@ bool FirmwareReceiver::isSafeName(const QByteArray &name)
     return true;
 }
 
-QString FirmwareReceiver::imageProblem(const QByteArray &image, uint8_t modelByte)
+QString FirmwareReceiver::imageProblem(const QByteArray &image, uint8_t modelByte, std::optional<quint32> payloadCrc)
 {
     if (image.size() < kImageHeader || !image.startsWith("VHFW"))
         return QStringLiteral("no firmware image header");
@@ -146,7 +147,8 @@ QString FirmwareReceiver::imageProblem(const QByteArray &image, uint8_t modelByt
         return QStringLiteral("image for another model (%1)").arg(h[5], 2, 16, QLatin1Char('0'));
     if (qint64(le32(h + 8)) + kImageHeader != image.size())
         return QStringLiteral("image length does not match its header");
-    if (crcOf(image.constData() + kImageHeader, image.size() - kImageHeader) != le32(h + 12))
+    const quint32 crc = payloadCrc ? *payloadCrc : crcOf(image.constData() + kImageHeader, image.size() - kImageHeader);
+    if (crc != le32(h + 12))
         return QStringLiteral("image checksum mismatch");
     if (versionText(image, 16).isEmpty())
         return QStringLiteral("image without a version");
@@ -177,6 +179,7 @@ void FirmwareReceiver::discardStaging()
     m_staged.clear();
     m_stagedBoot.clear();
     m_image.clear();
+    m_imagePayloadCrc = 0;
     m_open.reset();
     m_openSize = 0;
     m_nextSequence = 0;
@@ -326,6 +329,18 @@ std::size_t FirmwareReceiver::feedBlock(const uint8_t *p, std::size_t n, QByteAr
         reply += answer(kResend, block.sequence, 0);
         return used;
     }
+    if (block.target == &m_image) {
+        // The image's own checksum grows with every block taken, so the check at end of
+        // transmission need not read the whole image again.
+        const qsizetype length = block.target->size() - block.startSize;
+        if (block.startSize >= kImageHeader) {
+            m_imagePayloadCrc = quint32(crc32_combine(m_imagePayloadCrc, block.crc, length));
+        } else if (block.target->size() > kImageHeader) {
+            const auto *bytes = reinterpret_cast<const uint8_t *>(block.target->constData());
+            m_imagePayloadCrc = quint32(libdeflate_crc32(m_imagePayloadCrc, bytes + kImageHeader,
+                                                         std::size_t(block.target->size() - kImageHeader)));
+        }
+    }
     ++m_nextSequence;
     if (qint64(block.target->size()) == qint64(m_openSize) && m_mode == Mode::Package)
         m_open.reset();
@@ -351,7 +366,7 @@ QByteArray FirmwareReceiver::endOfTransmission()
         return answer(kRefused, 0, Incomplete);
     }
     if (m_mode == Mode::Image) {
-        if (!imageProblem(m_image, m_modelByte).isEmpty()) {
+        if (!imageProblem(m_image, m_modelByte, m_imagePayloadCrc).isEmpty()) {
             discardStaging();
             return answer(kRefused, 0, BadImage);
         }

@@ -74,7 +74,8 @@ public:
 
     static bool isSafeName(const QByteArray &name);
     // An image's problem, or empty when the image is sound for a printer of this model byte.
-    static QString imageProblem(const QByteArray &image, uint8_t modelByte);
+    // payloadCrc: the CRC-32 of the payload when it is already known.
+    static QString imageProblem(const QByteArray &image, uint8_t modelByte, std::optional<quint32> payloadCrc = {});
 
 private:
     enum class Mode { Idle, Package, Image };
@@ -92,6 +93,7 @@ private:
     QMap<QByteArray, QByteArray> m_staged;
     QByteArray m_stagedBoot;
     QByteArray m_image;
+    quint32 m_imagePayloadCrc = 0; // CRC-32 of the image's payload taken so far
     std::optional<QByteArray> m_open; // name of the file being received (Image: empty)
     quint32 m_openSize = 0;
     uint16_t m_nextSequence = 0;

@@ -3,9 +3,28 @@
 #include <QDateTime>
 #include <QSocketNotifier>
 #include <QTcpServer>
-#include <QTcpSocket>
+
+#include <cerrno>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace vprinter {
+
+// Hands each accepted connection's descriptor to the server instead of wrapping it in a
+// socket object.
+class AcceptingServer : public QTcpServer
+{
+public:
+    explicit AcceptingServer(PrinterServer *server) : QTcpServer(server), m_server(server) {}
+
+protected:
+    void incomingConnection(qintptr descriptor) override { m_server->adoptTcp(int(descriptor)); }
+
+private:
+    PrinterServer *m_server;
+};
 
 PrinterServer::PrinterServer(VirtualPrinter &printer, QObject *parent)
     : QObject(parent)
@@ -19,16 +38,16 @@ PrinterServer::PrinterServer(VirtualPrinter &printer, QObject *parent)
 
 PrinterServer::~PrinterServer()
 {
-    if (m_socket)
-        m_socket->abort();
+    delete m_tcpReadNotifier;
+    delete m_tcpWriteNotifier;
+    if (m_tcpFd >= 0)
+        ::close(m_tcpFd);
 }
 
 bool PrinterServer::listenTcp(const QHostAddress &address, quint16 port, QString *error)
 {
     if (!m_tcp) {
-        m_tcp = new QTcpServer(this);
-        m_tcp->setMaxPendingConnections(4);
-        connect(m_tcp, &QTcpServer::newConnection, this, &PrinterServer::onNewConnection);
+        m_tcp = new AcceptingServer(this);
     }
     if (!m_tcp->listen(address, port)) {
         if (error)
@@ -83,7 +102,7 @@ bool PrinterServer::setCaptureFile(const QString &path, QString *error)
 
 bool PrinterServer::hasTcpConnection() const
 {
-    return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+    return m_tcpFd >= 0;
 }
 
 QString PrinterServer::control(const QString &line)
@@ -103,59 +122,95 @@ QString PrinterServer::control(const QString &line)
     return result.reply;
 }
 
-void PrinterServer::onNewConnection()
+void PrinterServer::adoptTcp(int descriptor)
 {
-    while (QTcpSocket *incoming = m_tcp->nextPendingConnection()) {
-        if (m_socket) {
-            // One host at a time: the newcomer replaces the current connection.
-            emit notice(QStringLiteral("disconnected tcp (replaced)"));
-            QTcpSocket *old = m_socket;
-            m_socket = nullptr;
-            old->disconnect(this);
-            old->abort();
-            old->deleteLater();
-            m_printer.discardPartialInput();
-        }
-        m_socket = incoming;
-        incoming->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        connect(incoming, &QTcpSocket::readyRead, this, &PrinterServer::onTcpReadable);
-        connect(incoming, &QTcpSocket::disconnected, this, [this, incoming] {
-            if (m_socket == incoming) {
-                m_socket = nullptr;
-                m_printer.discardPartialInput();
-                emit notice(QStringLiteral("disconnected tcp"));
-            }
-            incoming->deleteLater();
-        });
-        emit notice(QStringLiteral("connected tcp %1:%2")
-                        .arg(incoming->peerAddress().toString())
-                        .arg(incoming->peerPort()));
-    }
+    if (m_tcpFd >= 0) // one host at a time: the newcomer replaces the current connection
+        closeTcp(QStringLiteral("disconnected tcp (replaced)"));
+    m_tcpFd = descriptor;
+    ++m_tcpLink;
+    const int one = 1;
+    ::setsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    m_tcpReadNotifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, this);
+    connect(m_tcpReadNotifier, &QSocketNotifier::activated, this, &PrinterServer::onTcpReadable);
+    m_tcpWriteNotifier = new QSocketNotifier(descriptor, QSocketNotifier::Write, this);
+    m_tcpWriteNotifier->setEnabled(false);
+    connect(m_tcpWriteNotifier, &QSocketNotifier::activated, this, &PrinterServer::onTcpWritable);
+    sockaddr_storage peer{};
+    socklen_t length = sizeof peer;
+    QHostAddress address;
+    if (::getpeername(descriptor, reinterpret_cast<sockaddr *>(&peer), &length) == 0)
+        address.setAddress(reinterpret_cast<const sockaddr *>(&peer));
+    quint16 port = 0;
+    if (peer.ss_family == AF_INET)
+        port = ntohs(reinterpret_cast<const sockaddr_in *>(&peer)->sin_port);
+    else if (peer.ss_family == AF_INET6)
+        port = ntohs(reinterpret_cast<const sockaddr_in6 *>(&peer)->sin6_port);
+    emit notice(QStringLiteral("connected tcp %1:%2").arg(address.toString()).arg(port));
+}
+
+void PrinterServer::closeTcp(const QString &why)
+{
+    if (m_tcpFd < 0)
+        return;
+    delete m_tcpReadNotifier;
+    delete m_tcpWriteNotifier;
+    m_tcpReadNotifier = nullptr;
+    m_tcpWriteNotifier = nullptr;
+    ::close(m_tcpFd);
+    m_tcpFd = -1;
+    m_tcpOutgoing.clear();
+    m_printer.discardPartialInput();
+    emit notice(why);
 }
 
 void PrinterServer::onTcpReadable()
 {
-    QTcpSocket *socket = m_socket;
-    if (!socket)
+    // A bounded number of reads, then back to the event loop (the notifier fires again while
+    // input waits), so a host that sends without pause never starves the control lines.
+    const quint64 link = m_tcpLink;
+    for (int reads = 0; reads < 16 && m_tcpFd >= 0 && link == m_tcpLink; ++reads) {
+        const ssize_t got = ::recv(m_tcpFd, m_readBuffer.data(), size_t(m_readBuffer.size()), MSG_DONTWAIT);
+        if (got > 0) {
+            handleBytes(Endpoint::Tcp, link, m_readBuffer.constData(), qsizetype(got));
+            continue;
+        }
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return;
+        closeTcp(QStringLiteral("disconnected tcp"));
         return;
-    while (socket->bytesAvailable() > 0) {
-        const qint64 got = socket->read(m_readBuffer.data(), m_readBuffer.size());
-        if (got <= 0)
-            break;
-        handleBytes(Endpoint::Tcp, socket, m_readBuffer.constData(), got);
-        if (m_socket != socket)
-            break; // dropped meanwhile
     }
+}
+
+void PrinterServer::onTcpWritable()
+{
+    while (m_tcpFd >= 0 && !m_tcpOutgoing.isEmpty()) {
+        const ssize_t sent = ::send(m_tcpFd, m_tcpOutgoing.constData(), size_t(m_tcpOutgoing.size()),
+                                    MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent > 0) {
+            m_tcpOutgoing.remove(0, qsizetype(sent));
+            continue;
+        }
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        closeTcp(QStringLiteral("disconnected tcp"));
+        return;
+    }
+    if (m_tcpWriteNotifier)
+        m_tcpWriteNotifier->setEnabled(!m_tcpOutgoing.isEmpty());
 }
 
 void PrinterServer::onPtyReadable()
 {
     const QByteArray data = m_pty.readAvailable();
     if (!data.isEmpty())
-        handleBytes(Endpoint::Pty, nullptr, data.constData(), data.size());
+        handleBytes(Endpoint::Pty, 0, data.constData(), data.size());
 }
 
-void PrinterServer::handleBytes(Endpoint endpoint, QTcpSocket *socket, const char *data, qsizetype size)
+void PrinterServer::handleBytes(Endpoint endpoint, quint64 link, const char *data, qsizetype size)
 {
     capture(endpoint, data, size);
     QByteArray replies;
@@ -168,7 +223,7 @@ void PrinterServer::handleBytes(Endpoint endpoint, QTcpSocket *socket, const cha
     if (replies.isEmpty())
         return;
     const int delay = m_printer.replyDelayMs();
-    PendingReply reply{m_clock.elapsed() + delay, endpoint, socket, replies};
+    PendingReply reply{m_clock.elapsed() + delay, endpoint, link, replies};
     if (delay == 0 && m_queue.empty()) {
         deliver(reply);
         return;
@@ -185,8 +240,10 @@ void PrinterServer::deliver(const PendingReply &reply)
             emit notice(QStringLiteral("pty reply of %1 bytes not delivered (no reader)").arg(reply.bytes.size()));
         return;
     }
-    if (reply.socket && reply.socket == m_socket)
-        reply.socket->write(reply.bytes);
+    if (m_tcpFd >= 0 && reply.link == m_tcpLink) {
+        m_tcpOutgoing += reply.bytes;
+        onTcpWritable();
+    }
 }
 
 void PrinterServer::sendDueReplies()
@@ -214,15 +271,7 @@ void PrinterServer::capture(Endpoint endpoint, const char *data, qsizetype size)
 
 void PrinterServer::dropTcp()
 {
-    if (!m_socket)
-        return;
-    QTcpSocket *socket = m_socket;
-    m_socket = nullptr;
-    socket->disconnect(this);
-    socket->abort();
-    socket->deleteLater();
-    m_printer.discardPartialInput();
-    emit notice(QStringLiteral("disconnected tcp (dropped)"));
+    closeTcp(QStringLiteral("disconnected tcp (dropped)"));
 }
 
 } // namespace vprinter

@@ -15,7 +15,6 @@
 
 class QSocketNotifier;
 class QTcpServer;
-class QTcpSocket;
 
 namespace vprinter {
 
@@ -56,22 +55,33 @@ private:
     {
         qint64 dueMs;
         Endpoint endpoint;
-        QPointer<QTcpSocket> socket;
+        quint64 link; // the TCP connection it answers (0: the pseudo-terminal)
         QByteArray bytes;
     };
 
-    void onNewConnection();
+    friend class AcceptingServer;
+    void adoptTcp(int descriptor);
     void onTcpReadable();
+    void onTcpWritable();
     void onPtyReadable();
-    void handleBytes(Endpoint endpoint, QTcpSocket *socket, const char *data, qsizetype size);
+    void handleBytes(Endpoint endpoint, quint64 link, const char *data, qsizetype size);
     void deliver(const PendingReply &reply);
     void sendDueReplies();
     void capture(Endpoint endpoint, const char *data, qsizetype size);
+    // Closes the TCP connection, if any, with a notice ("disconnected tcp" + why).
+    void closeTcp(const QString &why);
     void dropTcp();
 
     VirtualPrinter &m_printer;
     QTcpServer *m_tcp = nullptr;
-    QPointer<QTcpSocket> m_socket;
+    // The TCP connection, read and written on its descriptor directly (no copy through a
+    // socket object's buffer): its descriptor, a number that tells it from earlier
+    // connections, and the answers the socket did not take yet.
+    int m_tcpFd = -1;
+    quint64 m_tcpLink = 0;
+    QSocketNotifier *m_tcpReadNotifier = nullptr;
+    QSocketNotifier *m_tcpWriteNotifier = nullptr;
+    QByteArray m_tcpOutgoing;
     PseudoTerminal m_pty;
     QSocketNotifier *m_ptyNotifier = nullptr;
     QFile m_capture;

@@ -123,6 +123,8 @@ TEST_F(FirmwareTransfer, ImageIsCheckedByThePrinterBeforeItIsInstalled)
     const std::string good = firmwareImage("3.10", pattern(100000, 4));
     std::string badCrc = good;
     badCrc[5000] = char(badCrc[5000] ^ 0x40);
+    std::string badCrcLater = good; // in the fourth block
+    badCrcLater[99000] = char(badCrcLater[99000] ^ 0x01);
     struct Case
     {
         const char *what;
@@ -131,6 +133,7 @@ TEST_F(FirmwareTransfer, ImageIsCheckedByThePrinterBeforeItIsInstalled)
     };
     const Case refused[] = {
         {"checksum mismatch", file("bad.bin", badCrc), -1},
+        {"checksum mismatch in a later block", file("bad2.bin", badCrcLater), -1},
         {"image for the other model", file("other.bin", firmwareImage("3.10", "payload", 0x71)), -1},
         {"a ZIP package, no image", file("p.zip", "PK\x03\x04 not an image at all, long enough to have a header"), -1},
         {"missing", m_config.dir() + "/missing.bin", -2},
@@ -141,6 +144,8 @@ TEST_F(FirmwareTransfer, ImageIsCheckedByThePrinterBeforeItIsInstalled)
         EXPECT_EQ(AtualizaFirmware2(c.path.c_str(), &progress), c.result) << c.what << ": " << VarnholtLastError();
         EXPECT_EQ(firmwareVersion(), "1.00") << c.what;
     }
+    // A block damaged on the way is sent again and counts once in the image's checksum.
+    ASSERT_EQ(m_printer->control("firmware corrupt-block 2"), "ok");
     int progress = -1;
     EXPECT_EQ(AtualizaFirmware2(file("good.bin", good).c_str(), &progress), 1) << VarnholtLastError();
     EXPECT_EQ(progress, 100);
