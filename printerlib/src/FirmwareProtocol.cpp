@@ -52,6 +52,7 @@ Frame openFile(std::uint32_t size, std::string_view name)
 
 std::uint8_t *beginDataBlock(Frame &frame, std::uint16_t sequence, std::size_t size)
 {
+    // resize() zeroes only what is new: a frame of the same size is reused as it is.
     frame.resize(7 + size + 4);
     frame[0] = 0x1D;
     frame[1] = 0xF8;

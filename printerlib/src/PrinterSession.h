@@ -130,6 +130,7 @@ private:
     int firmwareSendData(const std::vector<std::uint8_t>* opening, int fd, std::uint64_t size, const std::string& what,
                          int* progress, std::int64_t& done, std::int64_t total);
     FirmwareState m_firmware;
+    std::vector<std::vector<std::uint8_t>> m_firmwareFrames; // the blocks in flight
 
     // Bitmaps and logos: what the printer reports about its images (1D F9 4E 00).
     struct ImageInventory

@@ -137,7 +137,9 @@ int PrinterSession::firmwareSendData(const Frame *opening, int fd, std::uint64_t
     // skipped.
     constexpr std::uint64_t kOpening = std::numeric_limits<std::uint64_t>::max();
     const std::uint64_t blocks = (size + kBlockSize - 1) / kBlockSize;
-    std::vector<Frame> ring(kWindow);
+    // The frames' storage is kept from one file to the next (no allocation or zeroing per file).
+    std::vector<Frame> &ring = m_firmwareFrames;
+    ring.resize(kWindow);
     std::vector<std::uint64_t> ringBlock(kWindow, std::numeric_limits<std::uint64_t>::max());
     std::deque<std::uint64_t> awaiting; // blocks whose answers are still to be read, oldest first
     std::uint64_t built = 0;            // blocks read from the file so far
