@@ -1,6 +1,7 @@
 // The library against the virtual printer's executable where the link misbehaves: replies
 // that come after their request gave up, a connection the printer closed while idle, and
-// files whose names are not plain ASCII.
+// files whose names are not plain ASCII, and a firmware file with many blocks in flight.
+#include "FirmwareFixtures.h"
 #include "TempConfig.h"
 #include "VirtualPrinterProcess.h"
 
@@ -191,6 +192,23 @@ TEST_P(VirtualPrinterLink, FilesArePrintedWhateverLettersTheirNamesHave)
     const Bytes got = received();
     EXPECT_TRUE(contains(got, expected));
     EXPECT_FALSE(contains(got, bytesOf("the wrong file")));
+}
+
+// Several windows of blocks in flight, over a socket and over a serial line whose buffers hold
+// far less than a window: the file lands exactly as it was, with the progress at 100.
+TEST_P(VirtualPrinterLink, AFirmwareFileWithManyBlocksInFlightLandsWhole)
+{
+    const std::string content = fixtures::firmwarePattern(700000, 3);
+    const std::string path = m_config.dir() + "/big.bin";
+    std::ofstream(path, std::ios::binary) << content;
+    int progress = 0;
+    ASSERT_EQ(QuorvaneInitFilesTransmit(int(content.size())), 1) << VarnholtLastError();
+    ASSERT_EQ(QuorvaneSendFile(path.c_str(), "data/big.bin", 0, &progress), 1) << VarnholtLastError();
+    ASSERT_EQ(QuorvaneEOT(), 1) << VarnholtLastError();
+    EXPECT_EQ(progress, 100);
+    char crc[16];
+    std::snprintf(crc, sizeof crc, "%08lx", crc32(0, reinterpret_cast<const Bytef*>(content.data()), uInt(content.size())));
+    EXPECT_EQ(m_printer.control("firmware file data/big.bin"), "ok size=700000 crc=" + std::string(crc));
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, VirtualPrinterLink, ::testing::Values(Link::Tcp, Link::Pty),
