@@ -304,6 +304,7 @@ int PrinterSession::quorvaneMountBootFile(const char *targetName)
 int PrinterSession::quorvaneEot()
 {
     const FirmwareState state = std::exchange(m_firmware, FirmwareState{});
+    std::vector<Frame>().swap(m_firmwareFrames); // the transfer is over: its frames' memory goes back
     std::uint8_t status = 0;
     std::uint8_t reason = 0;
     if (state.failed) {
@@ -348,8 +349,10 @@ int PrinterSession::atualizaFirmware2(const char *imagePath, int *progress)
     if (status != kAck)
         return firmwareFail(kRefusedResult, std::string("The printer refused the image: ") + reasonText(reason));
     std::int64_t done = 0;
-    if (const int result = firmwareSendData(nullptr, file.fd, file.size, "the image", progress, done, std::int64_t(file.size)); result != 1)
-        return result;
+    const int sent = firmwareSendData(nullptr, file.fd, file.size, "the image", progress, done, std::int64_t(file.size));
+    std::vector<Frame>().swap(m_firmwareFrames);
+    if (sent != 1)
+        return sent;
     m_firmware = FirmwareState{};
     if (!firmwareExchange(endOfTransmission(), 0, status, reason))
         return 0;
