@@ -17,6 +17,11 @@
 #include <utility>
 #include <vector>
 
+namespace varnholt::image {
+struct MonoImage;
+struct Placement;
+} // namespace varnholt::image
+
 namespace varnholt {
 
 // The one printer connection of the process and the settings that shape it. Every
@@ -143,6 +148,9 @@ private:
     };
     std::optional<ImageInventory> imageInventory();
     int imageFail(int code, std::string message);
+    // Reads the picture at `path` and turns it into dots for the connected printer: 1, or the
+    // result to give (the reason set).
+    int loadPicture(const char* path, const image::Placement& placement, image::MonoImage& out);
     int printPicture(const char* path, int kind, int rotation, int widthPercent, int heightPercent);
     int m_dithering = 0; // 0 Bayer, 1 Floyd-Steinberg
 

@@ -39,6 +39,8 @@ int PrinterSession::imageFail(int code, std::string message)
 
 std::optional<PrinterSession::ImageInventory> PrinterSession::imageInventory()
 {
+    if (!ready())
+        return std::nullopt;
     ImageInventory inv;
     if (!repliesPossible()) {
         // No answers on this link: the paper width set by SetPaperWidth (72 mm printable on
@@ -96,8 +98,7 @@ int PrinterSession::verifyFileExist(const char* path)
     return 1;
 }
 
-// kind: 0 natural, 1 natural turned 90 degrees, 2 fit to the width, 3 percentages.
-int PrinterSession::printPicture(const char* path, int kind, int rotation, int widthPercent, int heightPercent)
+int PrinterSession::loadPicture(const char* path, const Placement& placement, MonoImage& out)
 {
     if (!path || !*path)
         return imageFail(kInvalid, "No file name given");
@@ -105,19 +106,25 @@ int PrinterSession::printPicture(const char* path, int kind, int rotation, int w
     std::string why;
     if (const int r = readImageFile(localPath(path), file, why); r != kDone)
         return imageFail(r, why);
-    if (!ready())
-        return 0;
     const auto inventory = imageInventory();
     if (!inventory)
         return 0;
+    if (const int r = rasterize(file, placement, inventory->printableDots, Dithering(m_dithering), out, why); r != kDone)
+        return imageFail(r, why);
+    return kDone;
+}
+
+// kind: 0 natural, 1 natural turned 90 degrees, 2 fit to the width, 3 percentages.
+int PrinterSession::printPicture(const char* path, int kind, int rotation, int widthPercent, int heightPercent)
+{
     Placement placement;
     placement.rotation = rotation;
     placement.kind = kind == 2 ? Placement::Kind::FitWidth : kind == 3 ? Placement::Kind::Percent : Placement::Kind::Natural;
     placement.widthPercent = widthPercent;
     placement.heightPercent = heightPercent;
     MonoImage picture;
-    if (const int r = rasterize(file, placement, inventory->printableDots, Dithering(m_dithering), picture, why); r != kDone)
-        return imageFail(r, why);
+    if (const int r = loadPicture(path, placement, picture); r != kDone)
+        return r;
     std::vector<std::uint8_t> bytes;
     bytes.reserve(picture.bits.size() + std::size_t(picture.height / kBandRows + 1) * 8);
     for (int row = 0; row < picture.height; row += kBandRows)
@@ -154,8 +161,6 @@ int PrinterSession::defineNvBitmap(int count, const char* const* paths, int rese
         if (const int r = readImageFile(localPath(paths[i]), files[std::size_t(i)], why); r != kDone)
             return imageFail(r, why);
     }
-    if (!ready())
-        return 0;
     const auto inventory = imageInventory();
     if (!inventory)
         return 0;
@@ -197,8 +202,6 @@ int PrinterSession::printNvBitmap(int n, int mode)
 {
     if (n < 1 || n > 255 || !validImageMode(mode))
         return imageFail(kInvalid, "NV image number must be 1..255 and mode 0..3");
-    if (!ready())
-        return 0;
     const auto inventory = imageInventory();
     if (!inventory)
         return 0;
@@ -211,7 +214,7 @@ int PrinterSession::clearNvBitmaps()
 {
     const std::uint8_t command[] = {0x1D, 0xF9, 0x4E, 0x01};
     if (!repliesPossible())
-        return sendFixed({0x1D, 0xF9, 0x4E, 0x01});
+        return send(command, sizeof command) ? 1 : 0;
     std::uint8_t reply = 0;
     const auto call = request(command, sizeof command);
     if (!call || !readExact(&reply, 1, *call))
@@ -222,20 +225,9 @@ int PrinterSession::clearNvBitmaps()
 
 int PrinterSession::defineDlBitmap(const char* path)
 {
-    if (!path || !*path)
-        return imageFail(kInvalid, "No file name given");
-    std::vector<std::uint8_t> file;
-    std::string why;
-    if (const int r = readImageFile(localPath(path), file, why); r != kDone)
-        return imageFail(r, why);
-    if (!ready())
-        return 0;
-    const auto inventory = imageInventory();
-    if (!inventory)
-        return 0;
     MonoImage logo;
-    if (const int r = rasterize(file, Placement{}, inventory->printableDots, Dithering(m_dithering), logo, why); r != kDone)
-        return imageFail(r, why);
+    if (const int r = loadPicture(path, Placement{}, logo); r != kDone)
+        return r;
     int x = 0, y = 0;
     const std::vector<std::uint8_t> data = columnData(logo, x, y);
     if (x > kDownloadMaxX || y > kDownloadMaxY || x * y > kDownloadMaxXY)
@@ -260,8 +252,6 @@ int PrinterSession::printDlBitmap(int mode)
 {
     if (!validImageMode(mode))
         return imageFail(kInvalid, "Mode must be 0..3");
-    if (!ready())
-        return 0;
     const auto inventory = imageInventory();
     if (!inventory)
         return 0;
