@@ -7,6 +7,7 @@
 // (an operator's job running) or its timer was late over 50 ms.
 //   responsiveness_benchmark [--monitor-seconds N]
 #include "BenchPrinter.h"
+#include "EsperaImpressora.h"
 #include "app/LibraryPrinter.h"
 #include "app/QtHost.h"
 #include "app/TformPrincipal.h"
@@ -110,17 +111,6 @@ void turnFor(int ms)
     loop.exec();
 }
 
-bool waitIdle(PrinterThread &printer, int ms = 60000)
-{
-    if (!printer.isIdle()) {
-        QEventLoop loop;
-        QObject::connect(&printer, &PrinterThread::idle, &loop, &QEventLoop::quit);
-        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return printer.isIdle();
-}
-
 QString control(QProcess &printer, const QByteArray &line)
 {
     printer.write(line + '\n');
@@ -214,7 +204,7 @@ int main(int argc, char **argv)
         Session session(library, host);
         TformPrincipal w(session);
         w.show();
-        waitIdle(session.printer());
+        esperarImpressora(session.printer(), 60000);
         for (const QByteArray &line : state.lines)
             control(printer, line);
         StallMeter meter(session.printer());
@@ -225,7 +215,7 @@ int main(int argc, char **argv)
             QElapsedTimer t;
             t.start();
             act();
-            waitIdle(session.printer());
+            esperarImpressora(session.printer(), 60000);
             const qint64 takes = t.elapsed();
             meter.stop();
             QString spikes;
@@ -237,7 +227,7 @@ int main(int argc, char **argv)
         };
         measure("connect", [&] { w.frmConfiguracao1->btoAplicarUSB->click(); });
         w.btoTabImpressao->click();
-        waitIdle(session.printer());
+        esperarImpressora(session.printer(), 60000);
         measure("feed", [&] { w.frmImpressao1->btoFeed->click(); });
         measure("status check", [&] { w.verificarStatus(); });
 
@@ -257,7 +247,7 @@ int main(int argc, char **argv)
         rows.append(r);
         w.btoTabConfiguracao->click();
         w.close();
-        waitIdle(session.printer());
+        esperarImpressora(session.printer(), 60000);
         turnFor(50);
         control(printer, "delay 0");
         control(printer, "power on");
