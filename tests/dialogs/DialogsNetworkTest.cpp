@@ -18,6 +18,7 @@
 #include "BoardServer.h"
 #include "BoardSimulator.h"
 #include "NetTestBed.h"
+#include "PrivateNetwork.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -46,22 +47,6 @@
 #include <thread>
 
 namespace {
-
-bool g_inNamespace = false;
-QString g_namespaceProblem;
-
-NetTestBed *TestBed(QString *why)
-{
-    static std::unique_ptr<NetTestBed> bed;
-    static QString problem;
-    if (!bed && problem.isEmpty()) {
-        auto made = std::make_unique<NetTestBed>();
-        if (made->setUp(8, &problem))
-            bed = std::move(made);
-    }
-    *why = problem;
-    return bed.get();
-}
 
 // The collection window over real time, but only until what the test waits for has arrived
 // (at most 5 s), so no test sits through the full 1.6 s or 17 s.
@@ -118,19 +103,13 @@ class DialogsOverNetwork : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!g_inNamespace)
-            GTEST_SKIP() << "no private network namespace, dialog network tests skipped: "
-                         << g_namespaceProblem.toStdString();
         QString why;
-        m_bed = TestBed(&why);
+        m_bed = privatenet::bed(&why);
         if (!m_bed)
-            GTEST_SKIP() << "cannot build the private test network, dialog network tests skipped: "
-                         << why.toStdString();
-        // Before anything is sent: this namespace has exactly the one test adapter.
-        ASSERT_TRUE(NetTestBed::InPrivateNamespace());
-        QStringList adapters;
-        ListAdapterAddresses(adapters);
-        ASSERT_EQ(adapters, QStringList{m_bed->hostAddress()});
+            GTEST_SKIP() << why.toStdString() << "; dialog network tests skipped";
+        privatenet::expectOnlyTheTestAdapter(*m_bed);
+        if (HasFatalFailure())
+            return;
     }
 
     void TearDown() override { simulator.stop(); }
@@ -392,7 +371,7 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     // Listing the tests (as the build does) needs no network of its own.
     if (!::testing::GTEST_FLAG(list_tests))
-        g_inNamespace = NetTestBed::EnterPrivateNamespace(&g_namespaceProblem);
+        privatenet::enter();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

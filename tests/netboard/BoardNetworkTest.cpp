@@ -9,6 +9,7 @@
 #include "BoardSimulator.h"
 #include "IpText.h"
 #include "NetTestBed.h"
+#include "PrivateNetwork.h"
 #include "SaveRequest.h"
 
 #include <QCoreApplication>
@@ -26,22 +27,6 @@
 #include <vector>
 
 namespace {
-
-bool g_inNamespace = false;
-QString g_namespaceProblem;
-
-NetTestBed *TestBed(QString *why)
-{
-    static std::unique_ptr<NetTestBed> bed;
-    static QString problem;
-    if (!bed && problem.isEmpty()) {
-        auto made = std::make_unique<NetTestBed>();
-        if (made->setUp(8, &problem))
-            bed = std::move(made);
-    }
-    *why = problem;
-    return bed.get();
-}
 
 struct Got
 {
@@ -68,19 +53,13 @@ class BoardNetwork : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!g_inNamespace)
-            GTEST_SKIP() << "no private network namespace, socket tests skipped: "
-                         << g_namespaceProblem.toStdString();
         QString why;
-        m_bed = TestBed(&why);
+        m_bed = privatenet::bed(&why);
         if (!m_bed)
-            GTEST_SKIP() << "cannot build the private test network, socket tests skipped: "
-                         << why.toStdString();
-        // Before anything is sent: this namespace has exactly the one test adapter.
-        ASSERT_TRUE(NetTestBed::InPrivateNamespace());
-        QStringList adapters;
-        ListAdapterAddresses(adapters);
-        ASSERT_EQ(adapters, QStringList{m_bed->hostAddress()});
+            GTEST_SKIP() << why.toStdString() << "; socket tests skipped";
+        privatenet::expectOnlyTheTestAdapter(*m_bed);
+        if (HasFatalFailure())
+            return;
 
         QObject::connect(&m_server, &BoardServer::datagramReceived,
                          [this](const QByteArray &d, const QString &peer, int binding) {
@@ -513,7 +492,7 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     // Listing the tests (as the build does) needs no network of its own.
     if (!::testing::GTEST_FLAG(list_tests))
-        g_inNamespace = NetTestBed::EnterPrivateNamespace(&g_namespaceProblem);
+        privatenet::enter();
     QCoreApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }
