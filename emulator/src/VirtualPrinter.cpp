@@ -1535,6 +1535,11 @@ void VirtualPrinter::setKanjiFonts(bool present)
 void VirtualPrinter::discardPartialInput()
 {
     std::lock_guard lock(m_mutex);
+    dropHalfReceived();
+}
+
+void VirtualPrinter::dropHalfReceived()
+{
     m_pending.clear();
     m_skip = 0;
     m_image.reset();
@@ -1548,9 +1553,7 @@ void VirtualPrinter::setPowered(bool on)
         return;
     m_faults.poweredOn = on;
     // Whatever was half received is lost with the power.
-    m_pending.clear();
-    m_skip = 0;
-    m_image.reset();
+    dropHalfReceived();
     m_downloaded.reset();
     if (on)
         restart("Power on");

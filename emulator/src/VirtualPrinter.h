@@ -168,6 +168,8 @@ private:
     void saveState();
     ControlResult controlLocked(const QString &line);
     size_t firmwareFrame(const uint8_t *p, size_t n);
+    // Drops a command received only in part (pending bytes, an image, a firmware block).
+    void dropHalfReceived();
     QString flashFilePath() const;
     void loadFlash();
     // Images (VirtualPrinterImages.cpp)

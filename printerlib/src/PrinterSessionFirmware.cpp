@@ -140,7 +140,6 @@ int PrinterSession::firmwareSendData(const Frame *opening, int fd, std::uint64_t
     // The frames' storage is kept from one file to the next (no allocation or zeroing per file).
     std::vector<Frame> &ring = m_firmwareFrames;
     ring.resize(kWindow);
-    std::vector<std::uint64_t> ringBlock(kWindow, std::numeric_limits<std::uint64_t>::max());
     std::deque<std::uint64_t> awaiting; // blocks whose answers are still to be read, oldest first
     std::uint64_t built = 0;            // blocks read from the file so far
     std::uint64_t nextToSend = 0;
@@ -163,12 +162,14 @@ int PrinterSession::firmwareSendData(const Frame *opening, int fd, std::uint64_t
     while (acknowledged < blocks || !awaiting.empty()) {
         if (nextToSend < blocks && nextToSend - acknowledged < kWindow) {
             const std::size_t slot = std::size_t(nextToSend % kWindow);
-            if (ringBlock[slot] != nextToSend) { // new block: the file is read in order
+            // A block not sent before is read from the file, in order; one sent again is still
+            // in its slot (it is less than a window behind the newest).
+            if (nextToSend == built) {
                 const std::size_t n = blockBytes(built);
                 if (!readFull(fd, beginDataBlock(ring[slot], std::uint16_t(built), n), n))
                     return firmwareFail(kReadFailure, "Cannot read " + what + " (it ended early or changed while being sent)");
                 sealDataBlock(ring[slot]);
-                ringBlock[slot] = built++;
+                ++built;
             }
             const Frame &frame = ring[slot];
             if (!started) {
